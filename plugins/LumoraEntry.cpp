@@ -1,0 +1,8 @@
+#include "gainpair/lumora/LumoraAudioProcessor.h"
+
+// JUCE's plug-in entry point: compiled into the plug-in only, so that test programs can
+// hold several processors of the family side by side.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new LumoraAudioProcessor();
+}

@@ -1,0 +1,8 @@
+#include "wendrax/processor/WendraxAudioProcessor.h"
+
+// JUCE's plug-in entry point: compiled into the plug-in only, so that test programs can
+// hold several processors of the family side by side.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new WendraxAudioProcessor();
+}

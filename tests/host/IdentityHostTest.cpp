@@ -1,0 +1,106 @@
+// What a host sees of each module before any audio runs: factory information, class entries
+// and class IDs, read through the VST3 factory interfaces.
+#include "HostFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct ModuleCase
+    {
+        const char* name;
+        const char* bundlePath;
+        juce::uint32 manufacturer;
+        juce::uint32 pluginCode;
+        const char* subCategories;
+        const char* url;
+        const char* email;
+        std::array<juce::uint32, 4> foreignCid;   // a class ID the module must not create
+    };
+
+    constexpr juce::uint32 componentWord1 = 0x9182FAEB, controllerWord1 = 0x1234ABCD, word0 = 0xABCDEF01;
+
+    const ModuleCase modules[] = {
+        { "Wendrax", KV_BUNDLE_WENDRAX, fourCC ("Kstv"), fourCC ("WX2t"), "Fx|Tools", "", "",
+          { word0, componentWord1, fourCC ("Ktrv"), fourCC ("Lmrx") } },
+        { "Lumora", KV_BUNDLE_LUMORA, fourCC ("Ktrv"), fourCC ("Lmrx"), "Fx|Dynamics",
+          "https://kestrovane.com", "support@kestrovane.com",
+          { word0, controllerWord1, fourCC ("Ktrv"), fourCC ("Tssx") } },
+        { "Tessik", KV_BUNDLE_TESSIK, fourCC ("Ktrv"), fourCC ("Tssx"), "Fx|Dynamics",
+          "https://kestrovane.com", "support@kestrovane.com",
+          { word0, controllerWord1, fourCC ("Ktrv"), fourCC ("Lmrx") } },
+    };
+
+    void PrintTo (const ModuleCase& m, std::ostream* os) { *os << m.name; }
+
+    class ModuleIdentity : public ::testing::TestWithParam<ModuleCase> {};
+}
+
+TEST_P (ModuleIdentity, FactoryInformation)
+{
+    const auto& m = GetParam();
+    const auto dump = readFactory (bundleFile (m.bundlePath), m.foreignCid);
+
+    ASSERT_TRUE (dump.loaded) << m.bundlePath;
+    EXPECT_EQ (dump.vendor, "Kestrovane");
+    EXPECT_EQ (dump.url, m.url);
+    EXPECT_EQ (dump.email, m.email);
+    EXPECT_EQ (dump.flags, 16);   // Unicode class infos offered
+    EXPECT_TRUE (dump.hasFactory2);
+    EXPECT_TRUE (dump.hasFactory3);
+    EXPECT_FALSE (dump.createsForeignClass);
+}
+
+TEST_P (ModuleIdentity, ClassEntries)
+{
+    const auto& m = GetParam();
+    const auto dump = readFactory (bundleFile (m.bundlePath), m.foreignCid);
+    ASSERT_EQ (dump.classes.size(), 2u);
+
+    const char* categories[] = { "Audio Module Class", "Component Controller Class" };
+    const juce::uint32 word1[] = { componentWord1, controllerWord1 };
+
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (categories[i]);
+        const auto& c = dump.classes[i];
+        EXPECT_EQ (c.category, categories[i]);
+        EXPECT_EQ (c.name, m.name);
+        EXPECT_EQ (c.cardinality, 0x7FFFFFFF);
+        EXPECT_EQ (c.classFlags, 0u);
+        EXPECT_EQ (c.subCategories, m.subCategories);
+        EXPECT_EQ (c.vendor, "Kestrovane");
+        EXPECT_EQ (c.version, "2.0.0");
+        EXPECT_EQ (c.sdkVersion, "VST 3.7.2");   // the SDK compiled into Debian's JUCE
+
+        EXPECT_EQ (c.wideName, juce::String (m.name));
+        EXPECT_EQ (c.wideVendor, "Kestrovane");
+        EXPECT_EQ (c.wideVersion, "2.0.0");
+        EXPECT_EQ (c.wideSubCategories, juce::String (m.subCategories));
+
+        const std::array<juce::uint32, 4> expected { word0, word1[i], m.manufacturer, m.pluginCode };
+        EXPECT_EQ (c.cid, expected);
+    }
+
+    // Component and controller differ only in word 1.
+    EXPECT_EQ (dump.classes[0].cid[0], dump.classes[1].cid[0]);
+    EXPECT_NE (dump.classes[0].cid[1], dump.classes[1].cid[1]);
+    EXPECT_EQ (dump.classes[0].cid[2], dump.classes[1].cid[2]);
+    EXPECT_EQ (dump.classes[0].cid[3], dump.classes[1].cid[3]);
+}
+
+TEST_P (ModuleIdentity, LoadsInJuceHostWithItsName)
+{
+    const auto& m = GetParam();
+    auto plugin = loadThroughJuceHost (bundleFile (m.bundlePath));
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getName(), juce::String (m.name));
+    EXPECT_EQ (plugin->getPluginDescription().manufacturerName, "Kestrovane");
+    EXPECT_EQ (plugin->getPluginDescription().version, "2.0.0");
+    EXPECT_TRUE (plugin->hasEditor());
+    EXPECT_FALSE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+}
+
+INSTANTIATE_TEST_SUITE_P (Modules, ModuleIdentity, ::testing::ValuesIn (modules),
+                          [] (const auto& info) { return std::string (info.param.name); });

@@ -1,0 +1,46 @@
+#include "wendrax/processor/WendraxAudioProcessor.h"
+
+WendraxAudioProcessor::WendraxAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "Parameters", createParameterLayout())
+{
+}
+
+WendraxAudioProcessor::~WendraxAudioProcessor() = default;
+
+bool WendraxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    // Stereo out, and an input with as many channels (a missing input counts as none).
+    const auto out = layouts.getMainOutputChannelSet();
+    return out == juce::AudioChannelSet::stereo()
+        && layouts.getMainInputChannelSet().size() == out.size();
+}
+
+juce::AudioProcessorEditor* WendraxAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void WendraxAudioProcessor::prepareToPlay (double, int)
+{
+}
+
+void WendraxAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    // Audio passes through unchanged until the chain is in place.
+}
+
+void WendraxAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = parameters.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void WendraxAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (parameters.state.getType()))
+            parameters.replaceState (juce::ValueTree::fromXml (*xml));
+}

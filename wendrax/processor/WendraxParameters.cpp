@@ -1,0 +1,7 @@
+#include "wendrax/processor/WendraxAudioProcessor.h"
+
+juce::AudioProcessorValueTreeState::ParameterLayout WendraxAudioProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    return layout;
+}
