@@ -45,6 +45,12 @@ public:
     // ---- signal chain ----------------------------------------------------------
 
     // ---- meters and analyser rings ----------------------------------------------
+    // Called by the block: the input ring at the start of every processed block, the output
+    // ring and levels once the block's output (or, while bypassed, its input) is final, and the
+    // reset of the running RMS window from prepareToPlay.
+    void writeInputRing (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void publishOutput (const float* left, const float* right, int numSamples, bool bypassed) noexcept;
+    void resetMetering (bool bypassed) noexcept;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendraxAudioProcessor)
