@@ -6,6 +6,8 @@ WendraxAudioProcessor::WendraxAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
+    cacheParameterPointers();
+    fillEmptySlots();
 }
 
 WendraxAudioProcessor::~WendraxAudioProcessor() = default;

@@ -41,8 +41,10 @@ public:
     juce::AudioProcessorValueTreeState parameters;
 
     // ---- slots, settings and saved state ---------------------------------------
+    void fillEmptySlots();
 
     // ---- signal chain ----------------------------------------------------------
+    void cacheParameterPointers();
 
     // ---- meters and analyser rings ----------------------------------------------
     // Called by the block: the input ring at the start of every processed block, the output

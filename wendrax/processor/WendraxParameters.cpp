@@ -5,3 +5,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout WendraxAudioProcessor::creat
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     return layout;
 }
+
+void WendraxAudioProcessor::cacheParameterPointers()
+{
+}

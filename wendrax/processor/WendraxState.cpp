@@ -1,0 +1,5 @@
+#include "wendrax/processor/WendraxAudioProcessor.h"
+
+void WendraxAudioProcessor::fillEmptySlots()
+{
+}
