@@ -1,20 +1,16 @@
 #include "shared/help/HelpWindow.h"
 
-#include "shared/help/NoActivateStyle.h"
-
 HelpWindow::HelpWindow (HelpPanel& panel)
-    : juce::DocumentWindow ("Help", juce::Colour (0xff191919), juce::DocumentWindow::closeButton, false)
+    : NoActivateWindow ("Help", juce::Colour (0xff191919), juce::DocumentWindow::closeButton)
 {
     setUsingNativeTitleBar (false);
     setResizable (false, false);
-    setWantsKeyboardFocus (false);
-    setBroughtToFrontOnMouseClick (false);
 
     setContentNonOwned (&panel, true);
     panel.setBounds (0, 0, panelWidth, panelHeight);
     setSize (panelWidth, panelHeight + getTitleBarHeight());
 
-    // Only now are this class's style flags in place for the native window.
+    // Only now are the style flags of the derived classes in place for the native window.
     addToDesktop();
 }
 
@@ -40,38 +36,9 @@ void HelpWindow::showBeside (juce::Component& editor, bool askForFocus)
     toFront (askForFocus);
 }
 
-void HelpWindow::visibilityChanged()
-{
-    juce::DocumentWindow::visibilityChanged();
-
-    if (isVisible())
-        applyNoActivateStyle (*this);
-}
-
-void HelpWindow::parentHierarchyChanged()
-{
-    lookAndFeelChanged();
-    applyNoActivateStyle (*this);
-}
-
-int HelpWindow::getDesktopWindowStyleFlags() const
-{
-    return juce::DocumentWindow::getDesktopWindowStyleFlags() | juce::ComponentPeer::windowIgnoresKeyPresses;
-}
-
 void HelpWindow::closeButtonPressed()
 {
     setVisible (false);
-}
-
-void HelpWindow::activeWindowStatusChanged()
-{
-    juce::DocumentWindow::activeWindowStatusChanged();
-
-    // The framework enables the title-bar buttons only while the window is active, and this
-    // window never becomes active: keep its close button usable.
-    if (auto* close = getCloseButton())
-        close->setEnabled (true);
 }
 
 juce::BorderSize<int> HelpWindow::getBorderThickness()

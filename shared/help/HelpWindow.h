@@ -1,10 +1,11 @@
 #pragma once
 
 #include "shared/help/HelpPanel.h"
+#include "shared/help/NoActivateWindow.h"
 
 // The small separate window that shows an editor's HelpPanel. It has a framework-drawn title
 // bar with a close button (which only hides it), no border and no resizer, and it never takes
-// activation or keyboard focus from the host (see applyNoActivateStyle).
+// activation or keyboard focus from the host (see NoActivateWindow).
 //
 // The editor creates it on the first press of its "?" button and keeps it until the editor is
 // destroyed; the window shows the panel without owning it. Typical "?" action:
@@ -13,7 +14,7 @@
 //     helpPanel.setTooltipsState (...); helpPanel.setVisible (true);
 //     helpWindow->showBeside (*this, false);
 //     helpWindow->setLanguage (...);
-class HelpWindow : public juce::DocumentWindow
+class HelpWindow : public NoActivateWindow
 {
 public:
     static constexpr int panelWidth = 340;
@@ -36,11 +37,7 @@ public:
     // to the front. Asking for focus (askForFocus) lets the platform move keyboard focus to it.
     void showBeside (juce::Component& editor, bool askForFocus);
 
-    void visibilityChanged() override;
-    void parentHierarchyChanged() override;
-    int getDesktopWindowStyleFlags() const override;
     void closeButtonPressed() override;
-    void activeWindowStatusChanged() override;
     juce::BorderSize<int> getBorderThickness() override;
 
 private:
