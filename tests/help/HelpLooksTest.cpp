@@ -146,21 +146,39 @@ TEST (DrawShadowedPanel, ShadowBodyAndOutline)
     EXPECT_EQ (img.getPixelAt (5, 5), background);
 }
 
-TEST (DrawShadowedPanel, OutlineAlphaIsClampedAndScaled)
+TEST (DrawShadowedPanel, OutlineAlphaIsClampedAndRoundedToAByte)
 {
-    // The outline's top edge fully covers pixel row 20; compare it with the same row painted
-    // without an outline.
-    const auto plain = paintPanel (0.0f).getPixelAt (70, 20);
-    const juce::Colour gold (0xffdaa520);
-
+    // Reference: the panel without outline, then the outline stroked by hand in gold with the
+    // expected alpha byte. Rounding matters: 0.45 gives 115 (not 114), 0.5 gives 128 (not 127).
     const struct { float alpha; int byte; } cases[] = {
-        { -1.0f, 0 }, { 0.0f, 0 }, { 0.45f, 115 }, { 0.5f, 128 }, { 1.0f, 255 }, { 3.0f, 255 },
+        { -1.0f, 0 }, { 0.0f, 0 }, { 0.45f, 115 }, { 0.5f, 128 }, { 0.8f, 204 }, { 1.0f, 255 }, { 3.0f, 255 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.alpha);
-        const auto p = paintPanel (c.alpha).getPixelAt (70, 20);
-        EXPECT_TRUE (near (p, mix (plain, gold, c.byte), 3)) << p.toDisplayString (true);
+        auto expected = paintPanel (0.0f);
+        {
+            juce::Graphics g (expected);
+            g.setColour (juce::Colour (0xffdaa520).withAlpha ((juce::uint8) c.byte));
+            g.drawRoundedRectangle (20.6f, 20.6f, 98.8f, 58.8f, 5.0f, 1.2f);
+        }
+
+        const auto img = paintPanel (c.alpha);
+
+        for (const auto& p : { juce::Point<int> (70, 20), juce::Point<int> (20, 50), juce::Point<int> (119, 50), juce::Point<int> (70, 79) })
+            EXPECT_EQ (img.getPixelAt (p.x, p.y), expected.getPixelAt (p.x, p.y)) << p.toString();
+
+        // The top edge is fully covered: the outline's colour at that alpha over the body.
+        EXPECT_TRUE (near (img.getPixelAt (70, 20), mix (paintPanel (0.0f).getPixelAt (70, 20), juce::Colour (0xffdaa520), c.byte), 3));
     }
+
+    // And the bytes are really told apart at these pixels.
+    auto off = paintPanel (0.0f);
+    {
+        juce::Graphics g (off);
+        g.setColour (juce::Colour (0xffdaa520).withAlpha ((juce::uint8) 127));
+        g.drawRoundedRectangle (20.6f, 20.6f, 98.8f, 58.8f, 5.0f, 1.2f);
+    }
+    EXPECT_NE (off.getPixelAt (70, 20), paintPanel (0.5f).getPixelAt (70, 20));
 }
