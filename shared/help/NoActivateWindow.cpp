@@ -1,7 +1,7 @@
 #include "shared/help/NoActivateWindow.h"
 
-NoActivateWindow::NoActivateWindow (const juce::String& title, juce::Colour background, int requiredButtons)
-    : juce::DocumentWindow (title, background, requiredButtons, false)
+NoActivateWindow::NoActivateWindow (const juce::String& title, juce::Colour background, int buttonsWanted)
+    : juce::DocumentWindow (title, background, buttonsWanted, false)
 {
     setWantsKeyboardFocus (false);
     setBroughtToFrontOnMouseClick (false);

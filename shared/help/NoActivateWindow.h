@@ -17,7 +17,7 @@
 class NoActivateWindow : public juce::DocumentWindow
 {
 public:
-    NoActivateWindow (const juce::String& title, juce::Colour background, int requiredButtons);
+    NoActivateWindow (const juce::String& title, juce::Colour background, int buttonsWanted);
     ~NoActivateWindow() override;
 
     void visibilityChanged() override;
