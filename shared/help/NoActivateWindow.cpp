@@ -1,0 +1,41 @@
+#include "shared/help/NoActivateWindow.h"
+
+NoActivateWindow::NoActivateWindow (const juce::String& title, juce::Colour background, int buttonsWanted)
+    : juce::DocumentWindow (title, background, buttonsWanted, false)
+{
+    setWantsKeyboardFocus (false);
+    setBroughtToFrontOnMouseClick (false);
+}
+
+NoActivateWindow::~NoActivateWindow() = default;
+
+void NoActivateWindow::visibilityChanged()
+{
+    juce::DocumentWindow::visibilityChanged();
+
+    if (isVisible())
+        applyNoActivateStyle (*this);
+}
+
+void NoActivateWindow::parentHierarchyChanged()
+{
+    // What the document window does here (its title-bar buttons are rebuilt), then the style.
+    lookAndFeelChanged();
+    applyNoActivateStyle (*this);
+}
+
+int NoActivateWindow::getDesktopWindowStyleFlags() const
+{
+    return juce::DocumentWindow::getDesktopWindowStyleFlags() | juce::ComponentPeer::windowIgnoresKeyPresses;
+}
+
+void NoActivateWindow::activeWindowStatusChanged()
+{
+    juce::DocumentWindow::activeWindowStatusChanged();
+
+    // The framework enables the title-bar buttons only while the window is active, and this
+    // window never becomes active.
+    for (auto* b : { getCloseButton(), getMinimiseButton(), getMaximiseButton() })
+        if (b != nullptr)
+            b->setEnabled (true);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "shared/help/NoActivateStyle.h"
+
+// A document window that never takes activation or keyboard focus from the host window: the
+// help window and the analyser window derive from it.
+//
+// - Its native window ignores key presses and carries the no-activate style
+//   (applyNoActivateStyle), set again whenever it becomes visible or is put on the desktop.
+// - A click does not bring it to front (which would ask for focus), and it wants no focus.
+// - Because it is never the active window, the framework would leave its title-bar buttons
+//   disabled; they stay enabled, so its close button works.
+//
+// Create it off the desktop (addToDesktop = false, the default here) and call addToDesktop()
+// at the end of the most derived constructor: only then are this class's style flags in place
+// when the native window is created.
+class NoActivateWindow : public juce::DocumentWindow
+{
+public:
+    NoActivateWindow (const juce::String& title, juce::Colour background, int buttonsWanted);
+    ~NoActivateWindow() override;
+
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    int getDesktopWindowStyleFlags() const override;
+    void activeWindowStatusChanged() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoActivateWindow)
+};

@@ -1,0 +1,204 @@
+// The help window on a real X server (xvfb-run): placement, showing and hiding, and the
+// no-activate behaviour that keeps keyboard focus with the host.
+#include "shared/help/HelpWindow.h"
+#include "TolerantXErrors.h"
+
+#include <gtest/gtest.h>
+
+// JUCE's own step of its message loop (runDispatchLoopUntil is compiled out: no modal loops).
+namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+
+namespace
+{
+    using R = juce::Rectangle<int>;
+
+    void pump (int ms = 30)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
+    template <typename Condition>
+    bool waitFor (Condition condition, int timeoutMs = 2000)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 20)
+        {
+            if (condition())
+                return true;
+            pump (20);
+        }
+        return condition();
+    }
+
+    // A stand-in for the plug-in's window in the host: a focusable window of its own.
+    struct HostWindow : juce::Component
+    {
+        explicit HostWindow (R bounds)
+        {
+            setWantsKeyboardFocus (true);
+            setBounds (bounds);
+            addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            setVisible (true);
+        }
+
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
+    };
+
+    class HelpWindowOnScreen : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            xtest::installTolerantErrorHandler();
+
+            if (! xtest::displayAvailable())
+                GTEST_SKIP() << "no X display";
+        }
+
+        unsigned long windowIdOf (juce::Component& c)
+        {
+            auto* peer = c.getPeer();
+            return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+        }
+
+        // A click delivered through the window's peer, as the windowing layer hands it on.
+        void clickAt (juce::Component& window, juce::Point<float> p)
+        {
+            auto* peer = window.getPeer();
+            ASSERT_NE (peer, nullptr);
+            const auto t = juce::Time::currentTimeMillis() + (clickTime += 1000);
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p,
+                                    juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                    juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, t);
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, juce::ModifierKeys(),
+                                    juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, t + 50);
+            pump();
+        }
+
+        juce::int64 clickTime = 0;
+        HelpPanel panel { "English help\n", "Ayuda en espanol\n" };
+    };
+}
+
+TEST (HelpWindowPlacement, BesideTheEditorCentredAndNeverClamped)
+{
+    const struct { R editor; int w, h; R expected; } cases[] = {
+        { { 700, 200, 400, 500 }, 340, 426, { 356, 237, 340, 426 } },
+        { { 100, 50, 300, 300 },  340, 426, { -244, -13, 340, 426 } },   // partly off screen
+        { { 0, 0, 10, 11 },       340, 426, { -344, -207, 340, 426 } },  // -415 / 2 truncates toward zero
+        { { 900, 40, 500, 427 },  340, 426, { 556, 40, 340, 426 } },
+        { { 0, 300, 250, 300 },   200, 101, { -204, 399, 200, 101 } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (HelpWindow::placementBeside (c.editor, c.w, c.h), c.expected) << c.editor.toString();
+}
+
+TEST_F (HelpWindowOnScreen, BuiltOnTheDesktopHiddenWithTheNoActivateFlags)
+{
+    HelpWindow window (panel);
+    const int titleBar = window.getTitleBarHeight();
+
+    EXPECT_TRUE (window.isOnDesktop());
+    EXPECT_FALSE (window.isVisible());
+    EXPECT_EQ (window.getName(), "Help");
+    EXPECT_GT (titleBar, 0);
+    EXPECT_EQ (window.getWidth(), 340);
+    EXPECT_EQ (window.getHeight(), 400 + titleBar);
+    EXPECT_EQ (window.getContentComponent(), &panel);
+    EXPECT_EQ (panel.getBounds(), R (0, titleBar, 340, 400));
+    EXPECT_EQ (window.getBackgroundColour(), juce::Colour (0xff191919));
+
+    EXPECT_FALSE (window.isUsingNativeTitleBar());
+    EXPECT_FALSE (window.isResizable());
+    EXPECT_FALSE (window.getWantsKeyboardFocus());
+    EXPECT_FALSE (window.isBroughtToFrontOnMouseClick());
+    EXPECT_NE (window.getCloseButton(), nullptr);
+    EXPECT_EQ (window.getMinimiseButton(), nullptr);
+    EXPECT_EQ (window.getMaximiseButton(), nullptr);
+
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    EXPECT_NE (peer->getStyleFlags() & juce::ComponentPeer::windowIgnoresKeyPresses, 0);
+    EXPECT_EQ (peer->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar, 0);
+
+    // The window manager is told never to give it input focus, before it is first mapped.
+    const auto id = windowIdOf (window);
+    EXPECT_TRUE (waitFor ([&] { return xtest::inputHintOf (id) == 1; }));
+
+    window.setLanguage (true);
+    EXPECT_EQ (window.getName(), "Ayuda");
+    window.setLanguage (false);
+    EXPECT_EQ (window.getName(), "Help");
+}
+
+TEST_F (HelpWindowOnScreen, OpensHidesAndReopensBesideTheEditor)
+{
+    HostWindow host ({ 700, 200, 400, 500 });
+    HelpWindow window (panel);
+    panel.setVisible (true);
+    const int h = window.getHeight();
+
+    window.showBeside (host, false);
+    pump();
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_EQ (window.getBounds(), R (700 - 344, 200 + (500 - h) / 2, 340, h));
+    EXPECT_TRUE (waitFor ([&] { return xtest::inputHintOf (windowIdOf (window)) == 1; }));
+
+    // The window never becomes active, yet its close button works, and only hides it; the
+    // panel stays its content.
+    auto* close = window.getCloseButton();
+    ASSERT_NE (close, nullptr);
+    EXPECT_FALSE (window.isActiveWindow());
+    EXPECT_TRUE (close->isEnabled());
+    clickAt (window, close->getBounds().toFloat().getCentre());
+    EXPECT_TRUE (waitFor ([&] { return ! window.isVisible(); }));
+    EXPECT_EQ (window.getContentComponent(), &panel);
+    EXPECT_TRUE (window.isOnDesktop());
+
+    // Shown again beside the editor's new place, even partly off screen.
+    host.setBounds (100, 50, 300, 300);
+    window.showBeside (host, false);
+    pump();
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_EQ (window.getBounds(), R (-244, 50 + (300 - h) / 2, 340, h));
+    EXPECT_TRUE (waitFor ([&] { return xtest::inputHintOf (windowIdOf (window)) == 1; }));
+
+    window.setVisible (false);
+    EXPECT_FALSE (window.isVisible());
+}
+
+TEST_F (HelpWindowOnScreen, ClicksIntoTheWindowLeaveKeyboardFocusWithTheHost)
+{
+    HostWindow host ({ 700, 200, 400, 500 });
+    ASSERT_TRUE (waitFor ([&] { return host.isShowing(); }));
+    host.grabKeyboardFocus();
+    ASSERT_TRUE (waitFor ([&] { return host.hasKeyboardFocus (false); }));
+
+    HelpWindow window (panel);
+    panel.setVisible (true);
+    window.showBeside (host, false);
+    ASSERT_TRUE (waitFor ([&] { return window.isShowing(); }));
+    pump (100);
+    EXPECT_TRUE (host.hasKeyboardFocus (false));
+
+    const float top = (float) window.getTitleBarHeight();
+
+    // Into the text, onto the "Tooltips" toggle, onto the title bar.
+    clickAt (window, { 170.0f, top + 100.0f });
+    EXPECT_TRUE (host.hasKeyboardFocus (false));
+
+    const auto toggle = panel.tooltipsToggle.getBounds().toFloat().getCentre();
+    clickAt (window, { toggle.x, top + toggle.y });
+    EXPECT_TRUE (panel.tooltipsToggle.getToggleState());   // the click did arrive
+    EXPECT_TRUE (host.hasKeyboardFocus (false));
+
+    clickAt (window, { 100.0f, top * 0.5f });
+    EXPECT_TRUE (host.hasKeyboardFocus (false));
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &host);
+}

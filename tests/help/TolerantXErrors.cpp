@@ -1,0 +1,52 @@
+#include "TolerantXErrors.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+
+namespace
+{
+    int tolerantHandler (Display*, XErrorEvent* e)
+    {
+        std::fprintf (stderr, "X error ignored: code %d, request %d\n", (int) e->error_code, (int) e->request_code);
+        return 0;
+    }
+
+    Display* ownDisplay()
+    {
+        static Display* display = XOpenDisplay (nullptr);
+        return display;
+    }
+}
+
+namespace xtest
+{
+    void installTolerantErrorHandler()
+    {
+        XSetErrorHandler (tolerantHandler);
+    }
+
+    bool displayAvailable()
+    {
+        return ownDisplay() != nullptr;
+    }
+
+    int inputHintOf (unsigned long window)
+    {
+        auto* display = ownDisplay();
+
+        if (display == nullptr)
+            return -1;
+
+        XSync (display, False);
+        XWMHints* hints = XGetWMHints (display, (Window) window);
+
+        if (hints == nullptr)
+            return -1;
+
+        const int result = ((hints->flags & InputHint) != 0 && hints->input == False) ? 1 : 0;
+        XFree (hints);
+        return result;
+    }
+}
