@@ -233,6 +233,12 @@ int GainLinkChannel::getMappedId() const noexcept
     return mappedId.load (std::memory_order_relaxed);
 }
 
+void GainLinkChannel::accessViewForTesting (const std::function<void (GainLinkRecord*)>& fn) const
+{
+    ViewAccess access (*this);
+    fn (access.get());
+}
+
 bool GainLinkChannel::copyRecordBytes (std::uint8_t* dest72) const noexcept
 {
     ViewAccess access (*this);
