@@ -48,6 +48,26 @@ TEST_F (GainLinkChannelTest, RecordNameCarriesClampedIdAndUser)
     EXPECT_EQ (LinkPlatform::systemRecordName (0), "/GainLink_ID_1_u" + uid);
     EXPECT_EQ (LinkPlatform::systemRecordName (51), "/GainLink_ID_50_u" + uid);
     LinkPlatform::setRecordNamePrefix (env.prefix());
+
+    struct Case
+    {
+        int requested;
+        int mapped;
+    };
+
+    for (const auto c : { Case { 0, 1 }, Case { -5, 1 }, Case { 51, 50 }, Case { 1 << 30, 50 } })
+    {
+        SCOPED_TRACE (c.requested);
+        GainLinkChannel lumora;
+        ASSERT_TRUE (lumora.create (c.requested, 1.0f, false));
+        EXPECT_EQ (lumora.getMappedId(), c.mapped);
+        EXPECT_TRUE (linktest::recordObjectExists (c.mapped));
+        EXPECT_TRUE (lumora.switchTo (c.mapped, 2.0f, true));   // already there: nothing written
+        float gain = 0.0f;
+        bool bypassed = true;
+        EXPECT_TRUE (lumora.readFresh (gain, bypassed));
+        EXPECT_EQ (gain, 1.0f);
+    }
 }
 
 TEST_F (GainLinkChannelTest, FreshnessFollowsValidFlagAndStampAge)
