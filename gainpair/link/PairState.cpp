@@ -5,6 +5,21 @@
 #include <cmath>
 #include <limits>
 
+juce::String dbValueToText (float valueDb, int)
+{
+    return juce::String (valueDb, 1) + " dB";
+}
+
+std::unique_ptr<juce::AudioParameterInt> createLinkIdParameter()
+{
+    return std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "linkID", 0 }, "Link ID", 1, 50, 1);
+}
+
+std::unique_ptr<juce::AudioParameterBool> createBypassParameter()
+{
+    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 0 }, "Bypass", false);
+}
+
 namespace PairState
 {
     namespace

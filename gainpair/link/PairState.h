@@ -22,6 +22,14 @@ struct PairEditorSettings
     std::atomic<bool> meterHold { false };    // meter peak-hold mode
 };
 
+// Parameter pieces both plug-ins of the pair declare the same way.
+// A gain in dB as the host shows it: one decimal place and " dB" (6 reads "6.0 dB").
+juce::String dbValueToText (float valueDb, int maximumStringLength);
+// "linkID": "Link ID", integer 1 to 50, default 1.
+std::unique_ptr<juce::AudioParameterInt> createLinkIdParameter();
+// "bypass": "Bypass", off by default. An ordinary parameter: not declared as the host's bypass.
+std::unique_ptr<juce::AudioParameterBool> createBypassParameter();
+
 // The saved state of the pair: JUCE's binary XML of the parameter tree (root "PARAMETERS",
 // one "PARAM" child per parameter) with the attributes "uiScale", "editorWidth", "tooltipsOn",
 // "isSpanish" and "meterHold" on the root. Lumora and Tessik share the format and these load
