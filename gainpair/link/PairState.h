@@ -1,0 +1,72 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+// The settings that the pair's editors own but the project keeps. They live in the processor so
+// that it saves them with its state and a newly opened editor finds them. Each processor of the
+// pair derives from this struct, so the settings read as its own members
+// (processor.editorWidth, processor.uiScale, ...).
+struct PairEditorSettings
+{
+    static constexpr int minEditorWidth = 300;
+    static constexpr int maxEditorWidth = 700;
+    static constexpr float minUiScale = 0.5f;
+    static constexpr float maxUiScale = 1.5f;
+
+    std::atomic<int> editorWidth { 300 };     // editor side length in pixels
+    std::atomic<bool> tooltipsOn { false };   // tooltips shown
+    std::atomic<bool> isSpanish { false };    // Spanish texts
+    std::atomic<float> uiScale { 1.0f };      // editor zoom factor
+    std::atomic<bool> meterHold { false };    // meter peak-hold mode
+};
+
+// Parameter pieces both plug-ins of the pair declare the same way.
+// A gain in dB as the host shows it: one decimal place and " dB" (6 reads "6.0 dB").
+juce::String dbValueToText (float valueDb, int maximumStringLength);
+// "linkID": "Link ID", integer 1 to 50, default 1.
+std::unique_ptr<juce::AudioParameterInt> createLinkIdParameter();
+// "bypass": "Bypass", off by default. An ordinary parameter: not declared as the host's bypass.
+std::unique_ptr<juce::AudioParameterBool> createBypassParameter();
+
+// The saved state of the pair: JUCE's binary XML of the parameter tree (root "PARAMETERS",
+// one "PARAM" child per parameter) with the attributes "uiScale", "editorWidth", "tooltipsOn",
+// "isSpanish" and "meterHold" on the root. Lumora and Tessik share the format and these load
+// rules; each processor then takes its own steps after a successful load.
+namespace PairState
+{
+    // The tree's state type and the root tag of a saved state.
+    inline constexpr const char* rootTag = "PARAMETERS";
+
+    // The parameter tree (copied under its lock) plus the five settings, in binary XML.
+    void write (juce::AudioProcessorValueTreeState& parameters,
+                const PairEditorSettings& settings,
+                juce::MemoryBlock& destination);
+
+    // Screens and parses a blob handed back by the host. Returns null (and nothing may change)
+    // unless it is a screened binary XML whose root tag is "PARAMETERS" in any letter case.
+    std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes);
+
+    // Applies the five settings of a parsed state, each only when present:
+    // "uiScale" when finite and within 0.5 .. 1.5, else 1.0; "editorWidth" as the integer its
+    // text starts with, clamped to 300 .. 700 (300 when there is no number); the three flags
+    // true when that integer is not 0.
+    void applySettings (const juce::XmlElement& state, PairEditorSettings& settings);
+
+    // Replaces the parameter tree (under its lock) with a parsed state. A "PARAM" value that is
+    // not a finite number (as a float) is dropped, so that parameter takes its default; every other value is
+    // clamped into its parameter's range by the parameter itself.
+    void replaceParameters (const juce::XmlElement& state, juce::AudioProcessorValueTreeState& parameters);
+
+    // parse, then applySettings, then replaceParameters. False (nothing changed) when the blob
+    // is not a state of the pair.
+    bool load (const void* data, int sizeInBytes,
+               juce::AudioProcessorValueTreeState& parameters,
+               PairEditorSettings& settings);
+
+    // The integer a text starts with, as C's atoi reads it (leading white space, an optional
+    // sign, digits; 0 when there are none), saturated at the limits of int instead of
+    // overflowing.
+    int leadingInt (const juce::String& text);
+}
