@@ -41,6 +41,7 @@ namespace
 
 //==============================================================================
 struct ClampCase { float input, stored; };
+void PrintTo (const ClampCase& c, std::ostream* os) { *os << c.input << " dB"; }
 
 class MeterClamp : public ::testing::TestWithParam<ClampCase> {};
 
@@ -93,6 +94,7 @@ TEST (MeterLevels, NotANumberNeverReachesTheBallisticsOrTheReadout)
 
 //==============================================================================
 struct CoeffCase { float ms; double expected; };
+void PrintTo (const CoeffCase& c, std::ostream* os) { *os << c.ms << " ms"; }
 
 class MeterCoefficient : public ::testing::TestWithParam<CoeffCase> {};
 
@@ -155,6 +157,7 @@ TEST (MeterSettings, InitialCoefficientsAndSetters)
 }
 
 struct ApplyCase { float attack, release, window, bright; float expWindow, expBright; };
+void PrintTo (const ApplyCase& c, std::ostream* os) { *os << c.attack << "/" << c.release << "/" << c.window << "/" << c.bright; }
 
 class MeterApplySettings : public ::testing::TestWithParam<ApplyCase> {};
 
@@ -396,6 +399,7 @@ TEST (MeterHold, SwitchingHoldModeOffClearsTheHeldValue)
 
 //==============================================================================
 struct ReadoutClick { float x, y; bool clears; };
+void PrintTo (const ReadoutClick& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ")"; }
 
 class MeterReadoutClick : public ::testing::TestWithParam<ReadoutClick> {};
 

@@ -60,6 +60,7 @@ struct LayoutCase
     int scale;
     juce::Rectangle<float> caption, bar, readout, scaleArea, led;
 };
+void PrintTo (const LayoutCase& c, std::ostream* os) { *os << "scale " << c.scale; }
 
 class MeterLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -131,6 +132,7 @@ TEST (MeterGeometry, ShortBarDrawsNoColumnButItsFrameAndReadout)
 
 //==============================================================================
 struct LitCase { float db; int mainLit, lowLit; bool clip; };
+void PrintTo (const LitCase& c, std::ostream* os) { *os << c.db << " dB"; }
 
 class MeterLitRows : public ::testing::TestWithParam<LitCase> {};
 
@@ -201,6 +203,7 @@ TEST (MeterPainting, RmsColumnUnderThePeak)
 
 //==============================================================================
 struct ColumnCase { KitVariant variant; int width, px, pw; };
+void PrintTo (const ColumnCase& c, std::ostream* os) { *os << (c.variant == KitVariant::wendrax ? "wendrax" : "pair") << " width " << c.width; }
 
 class MeterPeakColumn : public ::testing::TestWithParam<ColumnCase> {};
 
@@ -242,6 +245,7 @@ TEST (MeterPainting, VariantFollowsTheBuildDefault)
 
 //==============================================================================
 struct GlowCase { KitVariant variant; float brightness; int spread, haloAlpha, coreAlpha; };
+void PrintTo (const GlowCase& c, std::ostream* os) { *os << (c.variant == KitVariant::wendrax ? "wendrax" : "pair") << " " << c.brightness << "%"; }
 
 class MeterGlow : public ::testing::TestWithParam<GlowCase> {};
 
@@ -298,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P (Painting, MeterGlow, ::testing::Values (
 
 //==============================================================================
 struct HoldLineCase { bool holdMode; juce::Colour line; };
+void PrintTo (const HoldLineCase& c, std::ostream* os) { *os << (c.holdMode ? "hold mode" : "normal"); }
 
 class MeterHoldLine : public ::testing::TestWithParam<HoldLineCase> {};
 
@@ -333,6 +338,7 @@ INSTANTIATE_TEST_SUITE_P (Painting, MeterHoldLine, ::testing::Values (
 
 //==============================================================================
 struct ReadoutCase { bool holdMode; float level; juce::Colour text, outline; };
+void PrintTo (const ReadoutCase& c, std::ostream* os) { *os << (c.holdMode ? "hold mode " : "normal ") << c.level << " dB"; }
 
 class MeterReadout : public ::testing::TestWithParam<ReadoutCase> {};
 

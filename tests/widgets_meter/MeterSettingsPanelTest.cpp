@@ -46,6 +46,7 @@ namespace
 
 //==============================================================================
 struct PlaceCase { int parentW, parentH; juce::Rectangle<int> meter; juce::Point<int> panel; };
+void PrintTo (const PlaceCase& c, std::ostream* os) { *os << "parent " << c.parentW << "x" << c.parentH << " meter at " << c.meter.toString(); }
 
 class MeterPanelPlacement : public ::testing::TestWithParam<PlaceCase> {};
 
