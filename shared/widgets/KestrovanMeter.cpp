@@ -586,13 +586,17 @@ void KestrovanMeter::toggleSettingsPanel()
     {
         if (variant == KitVariant::wendrax)
         {
+            // A click anywhere outside the panel lands on the overlay and only closes the panel.
             settingsOverlay = std::make_unique<SettingsOverlay> (*this);
             settingsOverlay->setBounds (0, 0, parent->getWidth(), parent->getHeight());
             parent->addAndMakeVisible (settingsOverlay.get());
+            parent->addAndMakeVisible (settingsPanel.get());
+            settingsPanel->toFront (false);
         }
-
-        parent->addAndMakeVisible (settingsPanel.get());
-        settingsPanel->toFront (false);
+        else
+        {
+            parent->addAndMakeVisible (settingsPanel.get());
+        }
     }
     else
     {
