@@ -1,0 +1,156 @@
+#include "shared/widgets/MeterSettingsPanel.h"
+
+#include <cmath>
+
+//==============================================================================
+void KestrovanMeter::ResetSlider::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (e.mods.isCtrlDown())
+    {
+        setValue (defaultValue, juce::sendNotification);
+        return;
+    }
+
+    juce::Slider::mouseDoubleClick (e);
+}
+
+//==============================================================================
+void KestrovanMeter::SettingsKnobLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                                        float sliderPos, float rotaryStartAngle,
+                                                        float rotaryEndAngle, juce::Slider&)
+{
+    const auto cx = (float) x + (float) width / 2.0f;
+    const auto cy = (float) y + (float) height / 2.0f;
+    const auto radius = (float) juce::jmin (width, height) / 2.0f - 2.0f;
+
+    if (radius <= 0.0f)
+        return;
+
+    const auto body = 0.42f * radius;
+    const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
+    const juce::PathStrokeType thin (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+
+    juce::Path track;
+    track.addCentredArc (cx, cy, radius, radius, 0.0f, rotaryStartAngle, rotaryEndAngle, true);
+    g.setColour (juce::Colour (0xff3a3a3a));
+    g.strokePath (track, thin);
+
+    juce::Path value;
+    value.addCentredArc (cx, cy, radius, radius, 0.0f, rotaryStartAngle, angle, true);
+    g.setColour (juce::Colour (0x33daa520));
+    g.strokePath (value, juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setColour (juce::Colour (0xffdaa520));
+    g.strokePath (value, thin);
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3c3c3c), cx - 0.4f * body, cy - 0.4f * body,
+                                             juce::Colour (0xff161616), cx + 0.5f * body, cy + 0.5f * body, false));
+    g.fillEllipse (cx - body, cy - body, 2.0f * body, 2.0f * body);
+    g.setColour (juce::Colour (0xff505050));
+    g.drawEllipse (cx - body, cy - body, 2.0f * body, 2.0f * body, 0.8f);
+
+    const auto s = std::sin (angle), c = std::cos (angle);
+    g.setColour (juce::Colour (0xffdaa520));
+    g.drawLine (cx + (body + 2.0f) * s, cy - (body + 2.0f) * c, cx + radius * s, cy - radius * c, 1.2f);
+}
+
+juce::Label* KestrovanMeter::SettingsKnobLAF::createSliderTextBox (juce::Slider& slider)
+{
+    auto* label = juce::LookAndFeel_V4::createSliderTextBox (slider);
+    label->setFont (juce::Font (9.0f));
+    label->setColour (juce::Label::textColourId, juce::Colour (0xffaaaaaa));
+    label->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    label->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+    label->setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xffdaa520));
+    label->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (0xff161616));
+    return label;
+}
+
+//==============================================================================
+KestrovanMeter::SettingsPanel::SettingsPanel (KestrovanMeter& owner)
+    : ownerMeter (owner)
+{
+    setOpaque (false);
+
+    configureKnob (attackKnob, attackLabel, "Attack", 0.1, 50.0, owner.getAttackMs(), 1.0, " ms");
+    configureKnob (releaseKnob, releaseLabel, "Release", 50.0, 2000.0, owner.getReleaseMs(), 200.0, " ms");
+    configureKnob (rmsWindowKnob, rmsWindowLabel, "RMS Win", 50.0, 1000.0, owner.getRmsWindowMs(), 300.0, " ms");
+    configureKnob (brightnessKnob, brightnessLabel, "Bright", 1.0, 100.0, owner.getBrightness(), 84.0, "%");
+
+    closeButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff2a2a2a));
+    closeButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff888888));
+    closeButton.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff3a3a3a));
+    closeButton.onClick = [&meter = ownerMeter] { meter.closeSettingsPanel(); };
+    addAndMakeVisible (closeButton);
+
+    // Connected only now, so that setting the knobs up changes nothing on the meter.
+    attackKnob.onValueChange     = [this] { ownerMeter.setAttackMs ((float) attackKnob.getValue()); };
+    releaseKnob.onValueChange    = [this] { ownerMeter.setReleaseMs ((float) releaseKnob.getValue()); };
+    rmsWindowKnob.onValueChange  = [this] { ownerMeter.setRmsWindowMs ((float) rmsWindowKnob.getValue()); };
+    brightnessKnob.onValueChange = [this] { ownerMeter.setBrightness ((float) brightnessKnob.getValue()); };
+}
+
+KestrovanMeter::SettingsPanel::~SettingsPanel()
+{
+    for (auto* knob : { &attackKnob, &releaseKnob, &rmsWindowKnob, &brightnessKnob })
+        knob->setLookAndFeel (nullptr);
+}
+
+void KestrovanMeter::SettingsPanel::configureKnob (ResetSlider& knob, juce::Label& label, const juce::String& text,
+                                                   double minimum, double maximum, double value, double defaultValue,
+                                                   const juce::String& suffix)
+{
+    knob.defaultValue = defaultValue;
+    knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 50, 14);
+    knob.setRange (minimum, maximum, 0.1);
+    knob.setValue (value, juce::dontSendNotification);
+    knob.setTextValueSuffix (suffix);
+    knob.setLookAndFeel (&knobLAF);
+    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffaaaaaa));
+    knob.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
+    knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    addAndMakeVisible (knob);
+
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setFont (juce::Font (9.0f));
+    label.setColour (juce::Label::textColourId, juce::Colour (0xff888888));
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    addAndMakeVisible (label);
+}
+
+void KestrovanMeter::SettingsPanel::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+
+    g.setColour (juce::Colour (0xf0161616));
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 5.0f);
+    g.setColour (juce::Colour (0x99daa520));
+    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 5.0f, 1.0f);
+
+    g.setColour (juce::Colour (0xffdaa520));
+    g.setFont (juce::Font (9.5f, juce::Font::bold));
+    g.drawText ("Meter Settings", juce::Rectangle<int> (0, 4, getWidth(), 14), juce::Justification::centred, true);
+}
+
+void KestrovanMeter::SettingsPanel::resized()
+{
+    const int w = getWidth();
+    ResetSlider* knobs[] = { &attackKnob, &releaseKnob, &rmsWindowKnob, &brightnessKnob };
+    juce::Label* labels[] = { &attackLabel, &releaseLabel, &rmsWindowLabel, &brightnessLabel };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        const int column = (i % 2 == 1) ? w / 2 : 0;
+        knobs[i]->setBounds (w / 4 + column - 20, i < 2 ? 22 : 92, 40, 54);
+        labels[i]->setBounds (column, i < 2 ? 77 : 147, w / 2, 12);
+    }
+
+    closeButton.setBounds (w - 16, 2, 14, 14);
+}
+
+//==============================================================================
+void KestrovanMeter::SettingsOverlay::mouseDown (const juce::MouseEvent&)
+{
+    ownerMeter.closeSettingsPanel();
+}
