@@ -1,0 +1,342 @@
+// The in-place value editor: opening, typed texts, Return, Escape, focus loss, closing races
+// and destroying the knob while the editor is open or closing.
+#include "KnobTestSupport.h"
+
+#include "shared/widgets/KitColours.h"
+
+using namespace knobtest;
+
+namespace
+{
+    constexpr auto W = KitVariant::wendrax;
+    constexpr auto P = KitVariant::pair;
+
+    bool editorGone (const KestrovanKnob& knob)
+    {
+        return knob.valueEditor == nullptr && ! knob.editorClosing;
+    }
+
+    void openEditor (KestrovanKnob& knob)
+    {
+        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
+        ASSERT_NE (knob.valueEditor, nullptr);
+        ASSERT_NE (knob.valueEditorLAF, nullptr);
+        // The editor's own text notifications arrive before the user can type.
+        runLoop (20);
+    }
+
+    // Types over the selected text and presses a key, as the user would.
+    void typeAndPress (KestrovanKnob& knob, const juce::String& text, int key)
+    {
+        knob.valueEditor->insertTextAtCaret (text);
+        knob.valueEditor->keyPressed (juce::KeyPress (key));
+    }
+}
+
+TEST (KnobValueEditor, OpensSmallAndGrowsIntoPlace)
+{
+    for (auto variant : { W, P })
+    {
+        KestrovanKnob knob;
+        setUp (knob, variant, 81, 110);   // half the width is 40.5: rounds to the even 40
+        knob.setValue (12.5);
+        openEditor (knob);
+
+        auto& editor = *knob.valueEditor;
+        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (30, 68, 20, 11));
+        EXPECT_TRUE (editor.isVisible());
+        EXPECT_EQ (editor.getParentComponent(), &knob);
+        EXPECT_EQ (&editor.getLookAndFeel(), knob.valueEditorLAF.get());
+        EXPECT_EQ (knob.valueEditorLAF->accentColour, KitColours::accent);
+        EXPECT_EQ (editor.getHighlightedRegion(), juce::Range<int> (0, editor.getTotalNumChars()));
+        EXPECT_FLOAT_EQ (editor.getFont().getHeight(), 14.0f);
+        EXPECT_EQ (editor.findColour (juce::TextEditor::backgroundColourId), juce::Colour (0xff1a1a1a));
+        EXPECT_EQ (editor.findColour (juce::TextEditor::textColourId), KitColours::accent);
+        EXPECT_EQ (editor.findColour (juce::TextEditor::focusedOutlineColourId), KitColours::accent);
+        EXPECT_EQ (editor.findColour (juce::TextEditor::outlineColourId), KitColours::accent.withAlpha ((juce::uint8) 0xcc));
+        EXPECT_EQ (editor.getJustificationType(), juce::Justification::centred);
+        EXPECT_EQ (editor.getLeftIndent(), 4);
+        EXPECT_EQ (editor.getTopIndent(), 2);
+
+        EXPECT_TRUE (runLoop (2000, [&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&editor); }));
+        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (20, 60, 40, 22));
+        EXPECT_FLOAT_EQ (editor.getAlpha(), 1.0f);
+
+        // A second plain double-click commits; the editor shrinks away and closes.
+        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
+        EXPECT_TRUE (knob.editorClosing);
+        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (20, 60, 40, 22));
+        EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+        EXPECT_EQ (knob.valueEditorLAF, nullptr);
+        EXPECT_DOUBLE_EQ (knob.getValue(), 12.5);
+    }
+}
+
+TEST (KnobValueEditor, OpensAtTheTextLineOfACentredPairKnob)
+{
+    KestrovanKnob knob;
+    setUp (knob, P, 100, 200);
+    knob.showTexts = false;
+    openEditor (knob);
+    // valueTextY = 100 + 21 + 2.
+    EXPECT_EQ (knob.valueEditor->getBounds(), juce::Rectangle<int> (25 + 12, 123 + 8, 25, 11));
+    knob.closeValueEditor();
+}
+
+TEST (KnobValueEditor, InitialTextPerVariant)
+{
+    struct Case { KitVariant variant; bool textFunction; const char* text; };
+    const Case cases[] = {
+        { W, false, "12.50" },
+        { W, true,  "12.5 dB" },
+        { P, false, "12.50" },
+        { P, true,  "12.50" },
+    };
+
+    for (const auto& c : cases)
+    {
+        KestrovanKnob knob;
+        setUp (knob, c.variant);
+        knob.setTextValueSuffix (" Hz");
+        if (c.textFunction)
+            knob.textFromValueFunction = [] (double v) { return juce::String (v, 1) + " dB"; };
+        knob.setValue (12.5);
+        openEditor (knob);
+        EXPECT_EQ (knob.valueEditor->getText(), juce::String (c.text)) << variantName (c.variant);
+        knob.closeValueEditor();
+    }
+}
+
+namespace
+{
+    struct TypedCase
+    {
+        const char* name;
+        KitVariant variant;
+        const char* text;
+        int parse;        // 0: none, 1: doubles the number, 2: always NaN
+        double expected;  // from 50 on 0..100 with default 30
+        bool flash;
+    };
+
+    void PrintTo (const TypedCase& c, std::ostream* os) { *os << c.name; }
+
+    class KnobTypedText : public ::testing::TestWithParam<TypedCase> {};
+}
+
+TEST_P (KnobTypedText, ReturnAppliesTheParsedValue)
+{
+    const auto& c = GetParam();
+    KestrovanKnob knob;
+    setUp (knob, c.variant);
+    knob.setDoubleClickReturnValue (true, 30.0);
+    knob.setValue (50.0, juce::dontSendNotification);
+    if (c.parse == 1)
+        knob.valueFromTextFunction = [] (const juce::String& t) { return 2.0 * t.getDoubleValue(); };
+    if (c.parse == 2)
+        knob.valueFromTextFunction = [] (const juce::String&) { return std::numeric_limits<double>::quiet_NaN(); };
+
+    std::vector<double> seen;
+    knob.onValueChange = [&] { seen.push_back (knob.getValue()); };
+
+    openEditor (knob);
+    typeAndPress (knob, juce::String::fromUTF8 (c.text), juce::KeyPress::returnKey);
+    EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+
+    EXPECT_DOUBLE_EQ (knob.getValue(), c.expected);
+    EXPECT_EQ (knob.resetFlash > 0.0f, c.flash);
+    EXPECT_EQ (seen.size(), c.expected == 50.0 ? 0u : 1u);
+    for (auto v : seen)
+        EXPECT_FALSE (std::isnan (v));
+}
+
+INSTANTIATE_TEST_SUITE_P (Editor, KnobTypedText, ::testing::Values (
+    //        name             variant text          parse expected flash
+    TypedCase { "Number",        W, "42",          0,    42.0,    false },
+    TypedCase { "NumberPair",    P, "42",          0,    42.0,    false },
+    TypedCase { "Decimals",      P, "12.25",       0,    12.25,   false },
+    TypedCase { "LeadingNumber", W, "7.5 dB",      0,    7.5,     false },
+    TypedCase { "AboveRange",    W, "150",         0,    100.0,   false },
+    TypedCase { "BelowRange",    P, "-20",         0,    0.0,     false },
+    TypedCase { "NoNumber",      W, "abc",         0,    0.0,     false },
+    TypedCase { "NoNumberPair",  P, "abc",         0,    0.0,     false },
+    TypedCase { "Empty",         P, "",            0,    0.0,     false },
+    // Text that reads as NaN leaves the value alone; infinities clamp.
+    TypedCase { "NaN",           W, "nan",         0,    50.0,    false },
+    TypedCase { "NaNPair",       P, "NaN",         0,    50.0,    false },
+    TypedCase { "NegNaN",        P, "-nan",        0,    50.0,    false },
+    TypedCase { "Inf",           W, "inf",         0,    100.0,   false },
+    TypedCase { "MinusInfPair",  P, "-inf",        0,    0.0,     false },
+    TypedCase { "HugeExponent",  W, "1e999",       0,    100.0,   false },
+    TypedCase { "ParseFunction", W, "21",          1,    42.0,    false },
+    TypedCase { "ParseIgnored",  P, "21",          1,    21.0,    false },
+    TypedCase { "ParseNaN",      W, "21",          2,    50.0,    false },
+    TypedCase { "ParseNaNPair",  P, "21",          2,    21.0,    false },
+    // The default flashes the knob, within 0.0001.
+    TypedCase { "Default",       W, "30",          0,    30.0,    true },
+    TypedCase { "NearDefault",   P, "30.00005",    0,    30.00005, true },
+    TypedCase { "NotDefault",    P, "30.001",      0,    30.001,  false },
+    TypedCase { "DefaultParsed", W, "15",          1,    30.0,    true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (KnobValueEditor, TypingTheCurrentDefaultStillFlashes)
+{
+    for (auto variant : { W, P })
+    {
+        KestrovanKnob knob;
+        setUp (knob, variant);
+        knob.setDoubleClickReturnValue (true, 30.0);
+        knob.setValue (30.0);
+        openEditor (knob);
+        typeAndPress (knob, "30", juce::KeyPress::returnKey);
+        ASSERT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+        EXPECT_GT (knob.resetFlash, 0.5f);
+        EXPECT_TRUE (knob.isAnimating());
+        EXPECT_DOUBLE_EQ (knob.getValue(), 30.0);
+    }
+}
+
+TEST (KnobValueEditor, EscapeChangesNothing)
+{
+    for (auto variant : { W, P })
+    {
+        KestrovanKnob knob;
+        setUp (knob, variant);
+        knob.setValue (40.0, juce::dontSendNotification);
+        int changes = 0;
+        knob.onValueChange = [&] { ++changes; };
+        openEditor (knob);
+        typeAndPress (knob, "75", juce::KeyPress::escapeKey);
+        EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+        EXPECT_DOUBLE_EQ (knob.getValue(), 40.0);
+        EXPECT_EQ (changes, 0);
+        EXPECT_EQ (knob.resetFlash, 0.0f);
+    }
+}
+
+TEST (KnobValueEditor, WhileOpenOrClosingOtherGesturesWait)
+{
+    for (auto variant : { W, P })
+    {
+        KestrovanKnob knob;
+        setUp (knob, variant);
+        knob.setDoubleClickReturnValue (true, 10.0);
+        knob.setValue (40.0);
+        openEditor (knob);
+
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = 1.0f;
+        knob.mouseWheelMove (mouseEvent (knob, 40, 40, {}), wheel);
+        knob.mouseDown (mouseEvent (knob, 40, 500, mods (0)));
+        knob.mouseDrag (mouseEvent (knob, 40, 0, mods (0)));
+        EXPECT_FALSE (knob.dragging);
+        EXPECT_DOUBLE_EQ (knob.getValue(), 40.0);
+
+        // Ctrl+double-click resets even now, and leaves the editor open.
+        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (juce::ModifierKeys::ctrlModifier), 2));
+        EXPECT_DOUBLE_EQ (knob.getValue(), 10.0);
+        EXPECT_NE (knob.valueEditor, nullptr);
+        EXPECT_FALSE (knob.editorClosing);
+
+        // Commit, then try everything again while it is closing.
+        knob.valueEditor->insertTextAtCaret ("60");
+        knob.commitValueEditor();
+        ASSERT_TRUE (knob.editorClosing);
+        knob.valueEditor->setText ("90");
+        knob.commitValueEditor();
+        knob.cancelValueEditor();
+        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
+        knob.mouseWheelMove (mouseEvent (knob, 40, 40, {}), wheel);
+        knob.mouseDown (mouseEvent (knob, 40, 500, mods (0)));
+        EXPECT_FALSE (knob.dragging);
+        EXPECT_DOUBLE_EQ (knob.getValue(), 10.0);
+
+        EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+        EXPECT_DOUBLE_EQ (knob.getValue(), 60.0);
+
+        // Closed again: a plain double-click opens a fresh editor.
+        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
+        EXPECT_NE (knob.valueEditor, nullptr);
+        knob.closeValueEditor();
+    }
+}
+
+TEST (KnobValueEditor, DestroyingTheKnobWithTheEditorOpenOrClosing)
+{
+    // 0: open and animating, 1: commit pending, 2: cancel pending, 3: closing animation under way.
+    for (int stage = 0; stage < 4; ++stage)
+    {
+        for (auto variant : { W, P })
+        {
+            double applied = -1.0;
+            {
+                auto knob = std::make_unique<KestrovanKnob>();
+                setUp (*knob, variant);
+                knob->setValue (40.0);
+                openEditor (*knob);
+                knob->valueEditor->insertTextAtCaret ("70");
+                if (stage == 1 || stage == 3)
+                    knob->commitValueEditor();
+                if (stage == 2)
+                    knob->cancelValueEditor();
+                if (stage == 3)
+                    runLoop (30);   // the queued apply may run; the knob survives it either way
+                applied = knob->getValue();
+                knob.reset();
+            }
+            runLoop (400);
+            EXPECT_FALSE (juce::Desktop::getInstance().getAnimator().isAnimating());
+            EXPECT_TRUE (applied == 40.0 || (stage == 3 && applied == 70.0)) << stage;
+        }
+    }
+}
+
+//==============================================================================
+// Focus loss needs a real window, so this runs on the virtual X server.
+namespace
+{
+    struct FocusWindow : juce::Component
+    {
+        KestrovanKnob knob;
+        juce::TextEditor other;
+
+        FocusWindow (KitVariant variant)
+        {
+            setUp (knob, variant);
+            addChildComponent (knob);
+            addAndMakeVisible (other);
+            other.setBounds (100, 10, 80, 24);
+            setSize (200, 140);
+            setOpaque (true);
+            addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            setVisible (true);
+        }
+
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    };
+}
+
+TEST (KnobValueEditor, FocusLossCommits)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+
+    for (auto variant : { W, P })
+    {
+        FocusWindow window (variant);
+        auto& knob = window.knob;
+        knob.setValue (20.0);
+        window.toFront (true);
+        runLoop (300, [&] { return window.isShowing(); });
+        ASSERT_TRUE (window.isShowing());
+
+        openEditor (knob);
+        ASSERT_TRUE (runLoop (3000, [&] { return knob.valueEditor->hasKeyboardFocus (false); }))
+            << "the editor did not get the keyboard focus";
+        knob.valueEditor->insertTextAtCaret ("64");
+
+        window.other.grabKeyboardFocus();
+        EXPECT_TRUE (runLoop (3000, [&] { return editorGone (knob); }));
+        EXPECT_DOUBLE_EQ (knob.getValue(), 64.0) << variantName (variant);
+    }
+}
