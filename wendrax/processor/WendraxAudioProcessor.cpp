@@ -33,16 +33,3 @@ void WendraxAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiB
 {
     // Audio passes through unchanged until the chain is in place.
 }
-
-void WendraxAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void WendraxAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
-}
