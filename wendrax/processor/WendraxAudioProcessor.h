@@ -107,6 +107,23 @@ public:
     // ---- signal chain ----------------------------------------------------------
     void cacheParameterPointers();
 
+    // The parameters in the order the block reads them (the order of rawParameterValues).
+    enum ParameterIndex
+    {
+        pGainL, pGainR, pPanL, pPanR, pDelayL, pDelayR, pApFcL, pApFcR, pApPhaseL, pApPhaseR,
+        pApQL, pApQR, pApOrder2L, pApOrder2R, pPolarityL, pPolarityR, pWidth, pAsymmetry,
+        pRotation, pTrimOut, pMidGain, pSideGain, pMuteL, pMuteR, pMuteMid, pMuteSide, pMono,
+        pBypass, pMonoMakerFreq, pMonoMakerInt,
+        numParameters
+    };
+
+    // Ids and defaults in the same order.
+    static const char* const parameterIds[numParameters];
+    static const float parameterDefaults[numParameters];
+
+    // Each parameter's atomic raw value (real units; a bool reads 0 or 1), read once per block.
+    std::array<std::atomic<float>*, numParameters> rawParameterValues {};
+
     // ---- meters and analyser rings ----------------------------------------------
     // Called by the block: the input ring at the start of every processed block, the output
     // ring and levels once the block's output (or, while bypassed, its input) is final, and the
