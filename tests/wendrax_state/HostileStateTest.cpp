@@ -133,6 +133,12 @@ namespace
             return frameText ("<?xml version=\"1.0\"?>" + dtd + "<Parameters editorWidth=\"&j;\"/>");
         }, Outcome::refused, nullptr });
 
+        // JUCE resolves an entity inside an entity by calling itself: this one never ends.
+        cases.push_back ({ "self-referencing entity", []
+        {
+            return frameText ("<!DOCTYPE P [<!ENTITY a \"x&a;\">]><Parameters editorWidth=\"&a;\"/>");
+        }, Outcome::refused, nullptr });
+
         cases.push_back ({ "200000 nested elements", []
         {
             return frameText ("<Parameters>" + juce::String::repeatedString ("<a>", 200000)
