@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 namespace
 {
     std::unique_ptr<juce::AudioPluginInstance> loadWendrax()
@@ -59,4 +63,44 @@ TEST (WendraxHost, ProcessesABlockAndKeepsItsState)
     EXPECT_GT (original.getSize(), 0u);
     EXPECT_EQ (roundTripState (*plugin, *second), original);
     plugin->releaseResources();
+}
+
+TEST (WendraxHost, ParameterValuesSurviveTheHostsStateRoundTripBitForBit)
+{
+    auto plugin = loadWendrax();
+    auto second = loadWendrax();
+    auto third = loadWendrax();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_NE (second, nullptr);
+    ASSERT_NE (third, nullptr);
+
+    // The plug-in's own 30 parameters (the host may list a bypass of its own after them).
+    const auto& params = plugin->getParameters();
+    ASSERT_GE (params.size(), 30);
+    std::vector<float> set;
+    for (int i = 0; i < 30; ++i)
+    {
+        set.push_back (std::fmod (0.29f + 0.173f * (float) i, 1.0f));
+        params[i]->setValueNotifyingHost (set.back());
+    }
+
+    // The values arrive (snapped to their steps, booleans to off or on) ...
+    const auto back = roundTripState (*plugin, *second);
+    for (int i = 0; i < 30; ++i)
+    {
+        auto* prm = second->getParameters()[i];
+        SCOPED_TRACE (prm->getName (40).toStdString());
+        if (prm->getNumSteps() == 2)
+            EXPECT_EQ (prm->getValue() > 0.5f, set[(size_t) i] > 0.5f);
+        else
+            EXPECT_NEAR (prm->getValue(), set[(size_t) i], 0.01f);
+    }
+
+    // ... and from then on every save and reload keeps them bit for bit.
+    EXPECT_EQ (roundTripState (*second, *third), back);
+    for (int i = 0; i < 30; ++i)
+    {
+        const float a = second->getParameters()[i]->getValue(), b = third->getParameters()[i]->getValue();
+        EXPECT_EQ (std::memcmp (&a, &b, sizeof (float)), 0) << params[i]->getName (40);
+    }
 }
