@@ -228,10 +228,12 @@ void WendraxAudioProcessor::prepareToPlay (double sampleRate, int)
     std::memset (allpass1State, 0, sizeof (allpass1State));
     std::memset (allpass2State, 0, sizeof (allpass2State));
 
+    // Held inside the line like every later target (the parameter range never reaches
+    // its end; a raw value from elsewhere must not reach the integer conversion).
     delaySmootherL.reset (fs, shortRampSeconds);
     delaySmootherR.reset (fs, shortRampSeconds);
-    delaySmootherL.setCurrentAndTargetValue (p[pDelayL] * 0.001f * (float) fs);
-    delaySmootherR.setCurrentAndTargetValue (p[pDelayR] * 0.001f * (float) fs);
+    delaySmootherL.setCurrentAndTargetValue (juce::jlimit (0.0f, (float) delayMask, p[pDelayL] * 0.001f * (float) fs));
+    delaySmootherR.setCurrentAndTargetValue (juce::jlimit (0.0f, (float) delayMask, p[pDelayR] * 0.001f * (float) fs));
 
     resetMetering (isOn (p[pBypass]));
 
