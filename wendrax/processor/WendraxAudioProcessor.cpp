@@ -24,12 +24,3 @@ juce::AudioProcessorEditor* WendraxAudioProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
 }
-
-void WendraxAudioProcessor::prepareToPlay (double, int)
-{
-}
-
-void WendraxAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
-{
-    // Audio passes through unchanged until the chain is in place.
-}

@@ -2,8 +2,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "wendrax/processor/WendraxDsp.h"
+
 #include <array>
 #include <atomic>
+#include <cstring>
+#include <vector>
 
 // Wendrax: the stereo-field processor.
 class WendraxAudioProcessor : public juce::AudioProcessor
@@ -124,6 +128,30 @@ public:
     // Each parameter's atomic raw value (real units; a bool reads 0 or 1), read once per block.
     std::array<std::atomic<float>*, numParameters> rawParameterValues {};
 
+    // Delay lines: a power-of-two length, the next write index of each, delays in samples.
+    std::vector<float> delayLineL, delayLineR;
+    int delayMask = 0, delayWritePosL = 0, delayWritePosR = 0;
+    juce::SmoothedValue<float> delaySmootherL, delaySmootherR;
+
+    // All-pass state per channel (0 left, 1 right) and stage: first order {x1, y1},
+    // second order {x1, x2, y1, y2}.
+    double allpass1State[2][8][2] {};
+    double allpass2State[2][8][4] {};
+
+    // Bass-mono crossover: per section (stage 1, stage 2) the transposed-direct-form-II
+    // states {s1, s2}, each for the four lanes low L, low R, high L, high R. The coefficients
+    // are shared by both stages and both channels; the design's frequency and rate (-1: none).
+    double crossoverState[2][2][4] {};
+    WendraxDsp::Biquad lowpassCoeffs, highpassCoeffs;
+    float lastMonoFreq = -1.0f, lastMonoSampleRate = -1.0f;
+    int crossoverCheckCounter = 0;
+
+    juce::SmoothedValue<float> monoIntensitySmoother, monoFreqSmoother, gainSmootherL, gainSmootherR,
+                               widthSmoother, midGainSmoother, sideGainSmoother, trimSmoother,
+                               asymmetrySmoother, rotationSmoother;
+
+    double currentSampleRate = 44100.0;
+
     // ---- meters and analyser rings ----------------------------------------------
     // Called by the block: the input ring at the start of every processed block, the output
     // ring and levels once the block's output (or, while bypassed, its input) is final, and the
@@ -156,5 +184,44 @@ public:
     bool lastBypass = false;
 
 private:
+    // ---- signal chain: private helpers -------------------------------------------
+    struct ChainBlock;
+    void readParameters (float* values) const noexcept;
+    void setBlockTargets (const float* values) noexcept;
+    void redesignCrossover (float fm, float fs) noexcept;
+    template <bool ramping> void runChain (float* left, float* right, int numSamples, const ChainBlock&) noexcept;
+    void clearNonFiniteState (int numSamples) noexcept;
+
+    bool chainPrepared = false;   // false until the first prepareToPlay: blocks pass untouched
+
+    // A value computed from a few floats, kept until one of them changes (compared bit for
+    // bit, so a kept value is exactly what a new computation would give).
+    template <typename T, int N>
+    struct Memo
+    {
+        std::array<float, N> inputs {};
+        bool valid = false;
+        T value {};
+
+        template <typename Compute>
+        const T& get (const std::array<float, N>& in, Compute&& compute) noexcept
+        {
+            if (! valid || std::memcmp (in.data(), inputs.data(), sizeof (inputs)) != 0)
+            {
+                inputs = in;
+                value = compute();
+                valid = true;
+            }
+            return value;
+        }
+    };
+
+    struct AllpassDesign { double first = 0.0; WendraxDsp::Biquad second; };
+    struct SineCosine { float cosine = 1.0f, sine = 0.0f; };
+
+    Memo<float, 1> gainMemoL, gainMemoR, midGainMemo, sideGainMemo, trimMemo, widthFactorMemo;
+    Memo<SineCosine, 1> panMemoL, panMemoR, rotationMemo;
+    Memo<AllpassDesign, 2> allpassMemoL, allpassMemoR;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendraxAudioProcessor)
 };
