@@ -321,8 +321,8 @@ TEST (WendraxSlots, SwitchingKeepsEachSlotsValuesAndTheLiveSlotFollowsChanges)
     // The live tree is slot B's tree: a parameter change reaches it.
     EXPECT_EQ (p->slots[1], p->parameters.state);
     setParam (*p, "width", 250.0f);
-    p->parameters.copyState();                     // flushes the parameter values into the tree
-    EXPECT_FLOAT_EQ (treeValue (p->slots[1], "width"), 250.0f);
+    EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (1), "width"), 250.0f);
+    EXPECT_FLOAT_EQ (treeValue (p->slots[1], "width"), 250.0f);   // the copy flushed the live tree
 
     ASSERT_TRUE (p->switchToSlot (0));
     EXPECT_FLOAT_EQ (raw (*p, "gainL"), 5.0f);

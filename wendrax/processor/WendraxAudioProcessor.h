@@ -96,10 +96,11 @@ public:
 
     // The editor's slot switch: stores the live state into the active slot, makes slot `index`
     // active and installs its tree as the live state, all under slotLock. Answers false (and
-    // changes nothing) for an index outside 0..2.
+    // changes nothing) for an index outside 0..2 or a slot that holds no tree.
     bool switchToSlot (int index);
 
-    // A deep copy of a slot's tree taken under slotLock (invalid for an empty slot or a bad index).
+    // A deep copy of a slot's tree taken under slotLock (invalid for an empty slot or a bad index);
+    // for the live slot, a copy of the live parameter state.
     juce::ValueTree getSlotCopy (int index);
 
     // Advanced by every setStateInformation that loads a state. An editor or analyser that keeps

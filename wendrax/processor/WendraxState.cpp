@@ -237,7 +237,14 @@ juce::ValueTree WendraxAudioProcessor::getSlotCopy (int index)
         return {};
 
     const juce::ScopedLock sl (slotLock);
-    return slots[(size_t) index].createCopy();
+    const auto& slot = slots[(size_t) index];
+
+    // The live slot is the parameter tree itself, which the parameter tree's own timer updates
+    // under its lock: copy it through that lock.
+    if (slot == parameters.state)
+        return parameters.copyState();
+
+    return slot.createCopy();
 }
 
 //==============================================================================
