@@ -18,6 +18,18 @@ namespace WendraxDsp
         double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
     };
 
+    // Both all-pass designs for one frequency and Q.
+    struct AllpassDesign
+    {
+        double first = 0.0;   // first-order coefficient
+        Biquad second;        // second-order section
+    };
+
+    struct SineCosine
+    {
+        float cosine = 1.0f, sine = 0.0f;
+    };
+
     // 10 ^ (d / 20) in single precision, silence at or below -100 dB.
     inline float decibelsToGain (float d) noexcept
     {
