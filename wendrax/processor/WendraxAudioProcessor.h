@@ -141,6 +141,7 @@ private:
     Memo<float, 1> gainMemoL, gainMemoR, midGainMemo, sideGainMemo, trimMemo, widthFactorMemo;
     Memo<WendraxDsp::SineCosine, 1> panMemoL, panMemoR, rotationMemo;
     Memo<WendraxDsp::AllpassDesign, 2> allpassMemoL, allpassMemoR;
+    Memo<WendraxDsp::ChainPlan, 15> chainPlanMemo;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendraxAudioProcessor)
 };

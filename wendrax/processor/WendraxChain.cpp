@@ -10,9 +10,11 @@
 #if (defined (__GNUC__) || defined (__clang__)) && defined (__x86_64__) && ! defined (_WIN32)
  #define WENDRAX_WIDE_VECTORS 1
  #define WENDRAX_INLINE inline __attribute__ ((always_inline))
+ #define WENDRAX_INLINE_LAMBDA __attribute__ ((always_inline))
 #else
  #define WENDRAX_WIDE_VECTORS 0
  #define WENDRAX_INLINE inline
+ #define WENDRAX_INLINE_LAMBDA
 #endif
 
 using namespace WendraxDsp;
@@ -24,7 +26,6 @@ namespace
     constexpr double monoIntensityRampSeconds = 0.05;
     constexpr float degreesToRadians = 0.017453292f;
     constexpr float rotationThreshold = 1.0e-5f;
-    constexpr int maxAllpassStages = 8;
     constexpr int crossoverCheckInterval = 32;
     constexpr float crossoverTolerance = 0.05f;
     constexpr int chunkSize = 64;
@@ -32,31 +33,6 @@ namespace
     bool isOn (float raw) noexcept { return raw > 0.5f; }
 
     //==========================================================================
-    // Whole all-pass stages and a fractional one, from a phase in degrees.
-    struct AllpassPlan
-    {
-        bool secondOrder = false;
-        int wholeStages = 0;
-        bool fractionalStage = false;
-        double fraction = 0.0;
-        AllpassDesign design;
-
-        bool active() const noexcept { return wholeStages > 0 || fractionalStage; }
-    };
-
-    AllpassPlan planAllpass (float phaseDegrees, bool secondOrder, const AllpassDesign& design) noexcept
-    {
-        AllpassPlan plan;
-        plan.secondOrder = secondOrder;
-        plan.design = design;
-        const float k = juce::jlimit (0.0f, (float) maxAllpassStages, phaseDegrees / (secondOrder ? 180.0f : 90.0f));
-        plan.wholeStages = (int) k;
-        const float f = k - (float) plan.wholeStages;
-        plan.fractionalStage = f > 0.001f && plan.wholeStages < maxAllpassStages;
-        plan.fraction = f;
-        return plan;
-    }
-
     // One channel's all-pass: the whole stages in series, then the next stage mixed in by
     // the fraction. Runs in double; an idle all-pass passes the sample as it is.
     WENDRAX_INLINE float runAllpass (float in, const AllpassPlan& p, double (&first)[8][2], double (&second)[8][4]) noexcept
@@ -85,6 +61,89 @@ namespace
 
         return (float) x;
     }
+
+    // The sections a channel runs within the parameter's range (up to 180 degrees: at most
+    // three first-order or two second-order sections), held in locals for the block so that
+    // their states can stay in registers. The same ticks as above, on copies of the states.
+    struct CompactAllpass
+    {
+        double s0[4] {}, s1[4] {}, s2[4] {};
+
+        static bool fits (const AllpassPlan& p) noexcept
+        {
+            const int sections = p.wholeStages + (p.fractionalStage ? 1 : 0);
+            return sections <= (p.secondOrder ? 2 : 3);
+        }
+
+        void load (const AllpassPlan& p, const double (&first)[8][2], const double (&second)[8][4]) noexcept
+        {
+            if (p.secondOrder)
+            {
+                std::copy (second[0], second[0] + 4, s0);
+                std::copy (second[1], second[1] + 4, s1);
+            }
+            else
+            {
+                std::copy (first[0], first[0] + 2, s0);
+                std::copy (first[1], first[1] + 2, s1);
+                std::copy (first[2], first[2] + 2, s2);
+            }
+        }
+
+        void store (const AllpassPlan& p, double (&first)[8][2], double (&second)[8][4]) const noexcept
+        {
+            if (p.secondOrder)
+            {
+                std::copy (s0, s0 + 4, second[0]);
+                std::copy (s1, s1 + 4, second[1]);
+            }
+            else
+            {
+                std::copy (s0, s0 + 2, first[0]);
+                std::copy (s1, s1 + 2, first[1]);
+                std::copy (s2, s2 + 2, first[2]);
+            }
+        }
+
+        WENDRAX_INLINE float run (float in, const AllpassPlan& p) noexcept
+        {
+            if (! p.active())
+                return in;
+
+            double x = in;
+
+            if (p.secondOrder)
+            {
+                const auto& c = p.design.second;
+                if (p.wholeStages >= 1)
+                    x = biquadTickDF1 (x, c, s0);
+
+                if (p.fractionalStage)
+                {
+                    const double y = p.wholeStages == 0 ? biquadTickDF1 (x, c, s0) : biquadTickDF1 (x, c, s1);
+                    x = x * (1.0 - p.fraction) + y * p.fraction;
+                }
+            }
+            else
+            {
+                const double c = p.design.first;
+                if (p.wholeStages >= 1)
+                    x = allpass1Tick (x, c, s0);
+                if (p.wholeStages >= 2)
+                    x = allpass1Tick (x, c, s1);
+
+                if (p.fractionalStage)
+                {
+                    const double y = p.wholeStages == 0 ? allpass1Tick (x, c, s0)
+                                   : p.wholeStages == 1 ? allpass1Tick (x, c, s1)
+                                                        : allpass1Tick (x, c, s2);
+                    x = x * (1.0 - p.fraction) + y * p.fraction;
+                }
+            }
+
+            return (float) x;
+        }
+    };
 
     //==========================================================================
     // A delay read split into its whole and fractional parts.
@@ -197,13 +256,21 @@ namespace
     // What one block needs beyond the processor's own state.
     struct BlockPlan
     {
-        SineCosine panL, panR;
-        AllpassPlan allpassL, allpassR;
-        bool muteL = false, muteR = false, muteMid = false, muteSide = false, mono = false;
-        juce::SmoothedValue<float>* smoothers[numSmoothed] {};
+        const ChainPlan& plan;
         float restWidthFactor = 1.0f;   // of the width smoother's target
         SineCosine restRotation;        // of the rotation smoother's target
     };
+
+    // Every smoother advances once per sample; their order does not matter to the values.
+    void listSmoothers (WendraxAudioProcessor& p, juce::SmoothedValue<float>* (&s)[numSmoothed]) noexcept
+    {
+        s[sGainL] = &p.gainSmootherL;          s[sGainR] = &p.gainSmootherR;
+        s[sDelayL] = &p.delaySmootherL;        s[sDelayR] = &p.delaySmootherR;
+        s[sMonoFreq] = &p.monoFreqSmoother;    s[sMonoInt] = &p.monoIntensitySmoother;
+        s[sWidth] = &p.widthSmoother;          s[sMidGain] = &p.midGainSmoother;
+        s[sSideGain] = &p.sideGainSmoother;    s[sAsym] = &p.asymmetrySmoother;
+        s[sRotation] = &p.rotationSmoother;    s[sTrim] = &p.trimSmoother;
+    }
 
     // The processor's chain state for the length of one block.
     struct ChainState
@@ -216,6 +283,8 @@ namespace
         CrossoverLanes lanes;
         CrossoverSection crossover[2];
         int counter;
+        bool compactAllpass[2];
+        CompactAllpass allpass[2];
     };
 
     void redesignCrossover (WendraxAudioProcessor& p, float fm, float fs) noexcept
@@ -235,15 +304,18 @@ namespace
         auto& p = *st.p;
         const DelayTap restTapL (value (sDelayL, 0)), restTapR (value (sDelayR, 0));
 
-        for (int i = 0; i < count; ++i)
+        // Gain, all-pass, delay and pan of sample i.
+        auto front = [&] (int i, float& outL, float& outR) WENDRAX_INLINE_LAMBDA
         {
             // Gain and polarity.
             float L = inL[i] * value (sGainL, i);
             float R = inR[i] * value (sGainR, i);
 
             // All-pass phase shaping.
-            L = runAllpass (L, b.allpassL, p.allpass1State[0], p.allpass2State[0]);
-            R = runAllpass (R, b.allpassR, p.allpass1State[1], p.allpass2State[1]);
+            L = st.compactAllpass[0] ? st.allpass[0].run (L, b.plan.allpassL)
+                                     : runAllpass (L, b.plan.allpassL, p.allpass1State[0], p.allpass2State[0]);
+            R = st.compactAllpass[1] ? st.allpass[1].run (R, b.plan.allpassR)
+                                     : runAllpass (R, b.plan.allpassR, p.allpass1State[1], p.allpass2State[1]);
 
             // Fractional delay (a delay of 0 gives the sample just written).
             st.lineL[st.wL] = L;
@@ -262,12 +334,15 @@ namespace
             st.wR = (st.wR + 1) & st.mask;
 
             // Pan.
-            const float pl = L * b.panL.cosine + R * b.panR.cosine;
-            const float pr = L * b.panL.sine + R * b.panR.sine;
+            outL = L * b.plan.panL.cosine + R * b.plan.panR.cosine;
+            outR = L * b.plan.panL.sine + R * b.plan.panR.sine;
+        };
 
-            // Bass mono: the design follows the frequency at every 32nd sample (and at once
-            // when there is none for this rate); the crossover always runs, its bands are
-            // mixed in only when g > 0.
+        // Bass mono of sample i: the design follows the frequency at every 32nd sample (and
+        // at once when there is none for this rate); the crossover always runs, its bands
+        // are mixed in only when g > 0.
+        auto bassMono = [&] (int i, float pl, float pr) WENDRAX_INLINE_LAMBDA
+        {
             if (! crossoverSettled)
             {
                 const float fm = value (sMonoFreq, i);
@@ -305,6 +380,13 @@ namespace
                 tmpL[i] = pl;
                 tmpR[i] = pr;
             }
+        };
+
+        for (int i = 0; i < count; ++i)
+        {
+            float pl, pr;
+            front (i, pl, pr);
+            bassMono (i, pl, pr);
         }
     }
 
@@ -314,7 +396,7 @@ namespace
     {
         std::uint32_t keepMid, keepSide, keepL, keepR, mono;   // bit masks
 
-        explicit Switches (const BlockPlan& b) noexcept
+        explicit Switches (const ChainPlan& b) noexcept
             : keepMid (maskOf (! b.muteMid)), keepSide (maskOf (! b.muteSide)), keepL (maskOf (! b.muteL)),
               keepR (maskOf (! b.muteR)), mono (maskOf (b.mono)) {}
     };
@@ -409,8 +491,16 @@ namespace
     {
         // Local copies, so that the filter states and positions can live in registers.
         ChainState st { &p, p.delayLineL.data(), p.delayLineR.data(), p.delayMask, p.delayWritePosL, p.delayWritePosR,
-                        (float) p.currentSampleRate, {}, {}, p.crossoverCheckCounter };
+                        (float) p.currentSampleRate, {}, {}, p.crossoverCheckCounter, {}, {} };
         st.lanes.load (p.lowpassCoeffs, p.highpassCoeffs);
+
+        const AllpassPlan* plans[2] = { &b.plan.allpassL, &b.plan.allpassR };
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            st.compactAllpass[ch] = CompactAllpass::fits (*plans[ch]);
+            if (st.compactAllpass[ch])
+                st.allpass[ch].load (*plans[ch], p.allpass1State[ch], p.allpass2State[ch]);
+        }
         for (int stage = 0; stage < 2; ++stage)
             for (int lane = 0; lane < 4; ++lane)
             {
@@ -418,16 +508,19 @@ namespace
                 st.crossover[stage].s2[lane] = p.crossoverState[stage][1][lane];
             }
 
+        juce::SmoothedValue<float>* smoothers[numSmoothed];
+        listSmoothers (p, smoothers);
+
         float rest[numSmoothed];
         for (int s = 0; s < numSmoothed; ++s)
-            rest[s] = b.smoothers[s]->getTargetValue();
+            rest[s] = smoothers[s]->getTargetValue();
 
         // With the frequency at rest and the design made for it at this rate, every check
         // keeps the design: only the counter moves.
         const bool crossoverSettled = ! ramping && p.lastMonoFreq >= 0.0f && p.lastMonoSampleRate == st.fs
                                       && ! (std::abs (rest[sMonoFreq] - p.lastMonoFreq) > crossoverTolerance);
 
-        const Switches switches (b);
+        const Switches switches (b.plan);
         const float restAsym = clampUnit (rest[sAsym] / 90.0f);
         const RestImage restImage { rest[sWidth], b.restWidthFactor, rest[sMidGain], rest[sSideGain],
                                     oneMinusPositivePart (restAsym), onePlusNegativePart (restAsym),
@@ -447,7 +540,7 @@ namespace
             if constexpr (ramping)
             {
                 for (int s = 0; s < numSmoothed; ++s)
-                    readAhead (*b.smoothers[s], ahead[s], count);
+                    readAhead (*smoothers[s], ahead[s], count);
 
                 for (int i = 0; i < count; ++i)
                     k[i] = widthFactor (ahead[sWidth][i]);
@@ -461,14 +554,14 @@ namespace
                 }
 
                 firstPass<true> (st, b, outL, outR, tmpL, tmpR, count, false,
-                                 [&] (int s, int i) noexcept { return ahead[s][i]; });
+                                 [&] (int s, int i) noexcept WENDRAX_INLINE_LAMBDA { return ahead[s][i]; });
                 stereoImage (tmpL, tmpR, outL, outR, count, switches, ahead[sWidth], k, ahead[sMidGain],
                              ahead[sSideGain], ahead[sAsym], ahead[sRotation], cosR, sinR, ahead[sTrim]);
             }
             else
             {
                 firstPass<false> (st, b, outL, outR, tmpL, tmpR, count, crossoverSettled,
-                                  [&] (int s, int) noexcept { return rest[s]; });
+                                  [&] (int s, int) noexcept WENDRAX_INLINE_LAMBDA { return rest[s]; });
                 if (rotateAtRest)
                     stereoImageAtRest<true> (tmpL, tmpR, outL, outR, count, switches, restImage);
                 else
@@ -488,6 +581,10 @@ namespace
             }
         p.delayWritePosL = st.wL;
         p.delayWritePosR = st.wR;
+
+        for (int ch = 0; ch < 2; ++ch)
+            if (st.compactAllpass[ch])
+                st.allpass[ch].store (*plans[ch], p.allpass1State[ch], p.allpass2State[ch]);
     }
 
     template <bool ramping>
@@ -650,7 +747,7 @@ void WendraxAudioProcessor::prepareToPlay (double sampleRate, int)
 
     // Designs depend on the sample rate: compute them afresh.
     for (auto* m : { &panMemoL.valid, &panMemoR.valid, &rotationMemo.valid, &allpassMemoL.valid,
-                     &allpassMemoR.valid, &widthFactorMemo.valid })
+                     &allpassMemoR.valid, &widthFactorMemo.valid, &chainPlanMemo.valid })
         *m = false;
 
     chainPrepared = true;
@@ -705,40 +802,42 @@ void WendraxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void WendraxAudioProcessor::runChain (float* left, float* right, int n, const float* p) noexcept
 {
-    BlockPlan block;
-
-    auto panOf = [] (Memo<SineCosine, 1>& memo, float angle)
+    // What the switches, pan and all-pass parameters make of the block, kept while they stay.
+    const auto& plan = chainPlanMemo.get ({ p[pPanL], p[pPanR], p[pApFcL], p[pApFcR], p[pApPhaseL], p[pApPhaseR],
+                                            p[pApQL], p[pApQR], p[pApOrder2L], p[pApOrder2R], p[pMuteL], p[pMuteR],
+                                            p[pMuteMid], p[pMuteSide], p[pMono] }, [&]
     {
-        return memo.get ({ angle }, [angle] { return SineCosine { std::cos (angle), std::sin (angle) }; });
-    };
-    block.panL = panOf (panMemoL, juce::MathConstants<float>::pi * (p[pPanL] / 100.0f) * 0.5f);
-    block.panR = panOf (panMemoR, juce::MathConstants<float>::pi * ((p[pPanR] + 100.0f) / 100.0f) * 0.5f);
+        ChainPlan c;
+        auto panOf = [] (Memo<SineCosine, 1>& memo, float angle)
+        {
+            return memo.get ({ angle }, [angle] { return SineCosine { std::cos (angle), std::sin (angle) }; });
+        };
+        c.panL = panOf (panMemoL, juce::MathConstants<float>::pi * (p[pPanL] / 100.0f) * 0.5f);
+        c.panR = panOf (panMemoR, juce::MathConstants<float>::pi * ((p[pPanR] + 100.0f) / 100.0f) * 0.5f);
 
-    const double sr = currentSampleRate;
-    auto designOf = [sr] (Memo<AllpassDesign, 2>& memo, float fc, float q)
-    {
-        return memo.get ({ fc, q }, [=] { return AllpassDesign { allpass1Coefficient (fc, sr), designAllpass2 (fc, q, sr) }; });
-    };
-    block.allpassL = planAllpass (p[pApPhaseL], isOn (p[pApOrder2L]), designOf (allpassMemoL, p[pApFcL], p[pApQL]));
-    block.allpassR = planAllpass (p[pApPhaseR], isOn (p[pApOrder2R]), designOf (allpassMemoR, p[pApFcR], p[pApQR]));
+        const double sr = currentSampleRate;
+        auto designOf = [sr] (Memo<AllpassDesign, 2>& memo, float fc, float q)
+        {
+            return memo.get ({ fc, q }, [=] { return AllpassDesign { allpass1Coefficient (fc, sr), designAllpass2 (fc, q, sr) }; });
+        };
+        c.allpassL = planAllpass (p[pApPhaseL], isOn (p[pApOrder2L]), designOf (allpassMemoL, p[pApFcL], p[pApQL]));
+        c.allpassR = planAllpass (p[pApPhaseR], isOn (p[pApOrder2R]), designOf (allpassMemoR, p[pApFcR], p[pApQR]));
 
-    block.muteL = isOn (p[pMuteL]);
-    block.muteR = isOn (p[pMuteR]);
-    block.muteMid = isOn (p[pMuteMid]);
-    block.muteSide = isOn (p[pMuteSide]);
-    block.mono = isOn (p[pMono]);
+        c.muteL = isOn (p[pMuteL]);
+        c.muteR = isOn (p[pMuteR]);
+        c.muteMid = isOn (p[pMuteMid]);
+        c.muteSide = isOn (p[pMuteSide]);
+        c.mono = isOn (p[pMono]);
+        return c;
+    });
 
-    // Every smoother advances once per sample; their order does not matter to the values.
-    juce::SmoothedValue<float>* const smoothers[numSmoothed] = {
-        &gainSmootherL, &gainSmootherR, &delaySmootherL, &delaySmootherR, &monoFreqSmoother, &monoIntensitySmoother,
-        &widthSmoother, &midGainSmoother, &sideGainSmoother, &asymmetrySmoother, &rotationSmoother, &trimSmoother
-    };
+    BlockPlan block { plan };
+
     bool ramping = false;
-    for (int s = 0; s < numSmoothed; ++s)
-    {
-        block.smoothers[s] = smoothers[s];
-        ramping = ramping || smoothers[s]->isSmoothing();
-    }
+    for (auto* s : { &gainSmootherL, &gainSmootherR, &delaySmootherL, &delaySmootherR, &monoFreqSmoother,
+                     &monoIntensitySmoother, &widthSmoother, &midGainSmoother, &sideGainSmoother,
+                     &asymmetrySmoother, &rotationSmoother, &trimSmoother })
+        ramping = ramping || s->isSmoothing();
 
     // Values that stay put while their smoother rests: computed when the target changes.
     const float restWidth = widthSmoother.getTargetValue();
