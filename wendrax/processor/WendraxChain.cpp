@@ -71,8 +71,7 @@ namespace
 
         static bool fits (const AllpassPlan& p) noexcept
         {
-            const int sections = p.wholeStages + (p.fractionalStage ? 1 : 0);
-            return sections <= (p.secondOrder ? 2 : 3);
+            return p.wholeStages <= (p.secondOrder ? 1 : 2);
         }
 
         void load (const AllpassPlan& p, const double (&first)[8][2], const double (&second)[8][4]) noexcept
@@ -111,33 +110,41 @@ namespace
                 return in;
 
             double x = in;
+            auto mix = [&p] (double dry, double wet) { return dry * (1.0 - p.fraction) + wet * p.fraction; };
 
+            // Each case names its sections outright, so that their states stay in registers.
             if (p.secondOrder)
             {
                 const auto& c = p.design.second;
-                if (p.wholeStages >= 1)
-                    x = biquadTickDF1 (x, c, s0);
-
-                if (p.fractionalStage)
+                if (p.wholeStages == 0)
                 {
-                    const double y = p.wholeStages == 0 ? biquadTickDF1 (x, c, s0) : biquadTickDF1 (x, c, s1);
-                    x = x * (1.0 - p.fraction) + y * p.fraction;
+                    x = mix (x, biquadTickDF1 (x, c, s0));
+                }
+                else
+                {
+                    x = biquadTickDF1 (x, c, s0);
+                    if (p.fractionalStage)
+                        x = mix (x, biquadTickDF1 (x, c, s1));
                 }
             }
             else
             {
                 const double c = p.design.first;
-                if (p.wholeStages >= 1)
-                    x = allpass1Tick (x, c, s0);
-                if (p.wholeStages >= 2)
-                    x = allpass1Tick (x, c, s1);
-
-                if (p.fractionalStage)
+                if (p.wholeStages == 0)
                 {
-                    const double y = p.wholeStages == 0 ? allpass1Tick (x, c, s0)
-                                   : p.wholeStages == 1 ? allpass1Tick (x, c, s1)
-                                                        : allpass1Tick (x, c, s2);
-                    x = x * (1.0 - p.fraction) + y * p.fraction;
+                    x = mix (x, allpass1Tick (x, c, s0));
+                }
+                else if (p.wholeStages == 1)
+                {
+                    x = allpass1Tick (x, c, s0);
+                    if (p.fractionalStage)
+                        x = mix (x, allpass1Tick (x, c, s1));
+                }
+                else
+                {
+                    x = allpass1Tick (allpass1Tick (x, c, s0), c, s1);
+                    if (p.fractionalStage)
+                        x = mix (x, allpass1Tick (x, c, s2));
                 }
             }
 
@@ -297,26 +304,33 @@ namespace
     //==========================================================================
     // First pass over a chunk: gain, all-pass, delay, pan and bass mono, into tmpL / tmpR.
     // `value (s, i)` gives smoother s at sample i of the chunk.
-    template <bool ramping, typename Value>
+    template <bool ramping, bool withAllpass, typename Value>
     WENDRAX_INLINE void firstPass (ChainState& st, const BlockPlan& b, const float* inL, const float* inR,
                                    float* tmpL, float* tmpR, int count, bool crossoverSettled, Value&& value) noexcept
     {
         auto& p = *st.p;
         const DelayTap restTapL (value (sDelayL, 0)), restTapR (value (sDelayR, 0));
 
-        // Gain, all-pass, delay and pan of sample i.
-        auto front = [&] (int i, float& outL, float& outR) WENDRAX_INLINE_LAMBDA
+        // Gain and all-pass of sample i.
+        auto gainAndAllpass = [&] (int i, float& L, float& R) WENDRAX_INLINE_LAMBDA
         {
             // Gain and polarity.
-            float L = inL[i] * value (sGainL, i);
-            float R = inR[i] * value (sGainR, i);
+            L = inL[i] * value (sGainL, i);
+            R = inR[i] * value (sGainR, i);
 
-            // All-pass phase shaping.
-            L = st.compactAllpass[0] ? st.allpass[0].run (L, b.plan.allpassL)
-                                     : runAllpass (L, b.plan.allpassL, p.allpass1State[0], p.allpass2State[0]);
-            R = st.compactAllpass[1] ? st.allpass[1].run (R, b.plan.allpassR)
-                                     : runAllpass (R, b.plan.allpassR, p.allpass1State[1], p.allpass2State[1]);
+            // All-pass phase shaping (a build without it serves blocks where neither runs).
+            if constexpr (withAllpass)
+            {
+                L = st.compactAllpass[0] ? st.allpass[0].run (L, b.plan.allpassL)
+                                         : runAllpass (L, b.plan.allpassL, p.allpass1State[0], p.allpass2State[0]);
+                R = st.compactAllpass[1] ? st.allpass[1].run (R, b.plan.allpassR)
+                                         : runAllpass (R, b.plan.allpassR, p.allpass1State[1], p.allpass2State[1]);
+            }
+        };
 
+        // Delay and pan of sample i.
+        auto front = [&] (int i, float L, float R, float& outL, float& outR) WENDRAX_INLINE_LAMBDA
+        {
             // Fractional delay (a delay of 0 gives the sample just written).
             st.lineL[st.wL] = L;
             st.lineR[st.wR] = R;
@@ -384,8 +398,9 @@ namespace
 
         for (int i = 0; i < count; ++i)
         {
-            float pl, pr;
-            front (i, pl, pr);
+            float L, R, pl, pr;
+            gainAndAllpass (i, L, R);
+            front (i, L, R, pl, pr);
             bassMono (i, pl, pr);
         }
     }
@@ -521,6 +536,7 @@ namespace
                                       && ! (std::abs (rest[sMonoFreq] - p.lastMonoFreq) > crossoverTolerance);
 
         const Switches switches (b.plan);
+        const bool anyAllpass = b.plan.allpassL.active() || b.plan.allpassR.active();
         const float restAsym = clampUnit (rest[sAsym] / 90.0f);
         const RestImage restImage { rest[sWidth], b.restWidthFactor, rest[sMidGain], rest[sSideGain],
                                     oneMinusPositivePart (restAsym), onePlusNegativePart (restAsym),
@@ -553,15 +569,18 @@ namespace
                     sinR[i] = atRest ? b.restRotation.sine : std::sin (r);
                 }
 
-                firstPass<true> (st, b, outL, outR, tmpL, tmpR, count, false,
+                firstPass<true, true> (st, b, outL, outR, tmpL, tmpR, count, false,
                                  [&] (int s, int i) noexcept WENDRAX_INLINE_LAMBDA { return ahead[s][i]; });
                 stereoImage (tmpL, tmpR, outL, outR, count, switches, ahead[sWidth], k, ahead[sMidGain],
                              ahead[sSideGain], ahead[sAsym], ahead[sRotation], cosR, sinR, ahead[sTrim]);
             }
             else
             {
-                firstPass<false> (st, b, outL, outR, tmpL, tmpR, count, crossoverSettled,
-                                  [&] (int s, int) noexcept WENDRAX_INLINE_LAMBDA { return rest[s]; });
+                auto restValue = [&] (int s, int) noexcept WENDRAX_INLINE_LAMBDA { return rest[s]; };
+                if (anyAllpass)
+                    firstPass<false, true> (st, b, outL, outR, tmpL, tmpR, count, crossoverSettled, restValue);
+                else
+                    firstPass<false, false> (st, b, outL, outR, tmpL, tmpR, count, crossoverSettled, restValue);
                 if (rotateAtRest)
                     stereoImageAtRest<true> (tmpL, tmpR, outL, outR, count, switches, restImage);
                 else
