@@ -170,7 +170,8 @@ namespace
         state.SetItemsProcessed (state.iterations() * blockSize);
     }
 
-    // Keeps each run's time per frame for the summary of ratios.
+    // Keeps each benchmark's fastest repetition (time per frame) for the summary: on a
+    // shared machine the minimum is the steadiest estimate of what the code itself costs.
     class SummaryReporter : public benchmark::ConsoleReporter
     {
     public:
@@ -180,15 +181,24 @@ namespace
         {
             ConsoleReporter::ReportRuns (runs);
             for (const auto& r : runs)
-                if (r.counters.count ("items_per_second") != 0)
-                    nsPerFrame[r.benchmark_name()] = 1.0e9 / r.counters.at ("items_per_second").value;
+            {
+                if (r.run_type != Run::RT_Iteration || r.counters.count ("items_per_second") == 0)
+                    continue;
+                const double ns = 1.0e9 / r.counters.at ("items_per_second").value;
+                const auto name = r.run_name.function_name + "/" + r.run_name.args;
+                auto it = nsPerFrame.find (name);
+                if (it == nsPerFrame.end() || ns < it->second)
+                    nsPerFrame[name] = ns;
+            }
         }
     };
+
+    constexpr int repetitions = 9;
 }
 
-BENCHMARK_CAPTURE (chain, active, true)->Arg (64)->Arg (512);
-BENCHMARK_CAPTURE (chain, defaults, false)->Arg (64)->Arg (512);
-BENCHMARK (reference)->Arg (64)->Arg (512);
+BENCHMARK_CAPTURE (chain, active, true)->Arg (64)->Arg (512)->Repetitions (repetitions)->MinTime (0.1);
+BENCHMARK_CAPTURE (chain, defaults, false)->Arg (64)->Arg (512)->Repetitions (repetitions)->MinTime (0.1);
+BENCHMARK (reference)->Arg (64)->Arg (512)->Repetitions (repetitions)->MinTime (0.1);
 
 int main (int argc, char** argv)
 {

@@ -255,6 +255,13 @@ TEST (WendraxChain, PhaseAtTheAllpassFrequency)
         { 180.0f, true, 5.0f, { -1.0, 0.0 } },
         { 90.0f, true, 1.0f, { 0.0, 0.0 } },               // (1 + e^-j180) / 2 cancels
         { 0.0f, true, 1.0f, { 1.0, 0.0 } },
+        // Beyond the parameter's range (a raw value from elsewhere): more whole stages, at
+        // most eight of either kind.
+        { 360.0f, false, 1.0f, { 1.0, 0.0 } },          // four first-order sections
+        { 360.0f, true, 1.0f, { 1.0, 0.0 } },           // two second-order sections
+        { 540.0f, true, 1.0f, { -1.0, 0.0 } },          // three second-order sections
+        { 315.0f, false, 1.0f, { 0.5, 0.5 } },          // three and a half: (e^-j270 + e^-j360) / 2
+        { 5000.0f, true, 2.0f, { 1.0, 0.0 } },          // held at eight sections
     };
 
     for (double fs : { 44100.0, 96000.0 })
@@ -263,9 +270,9 @@ TEST (WendraxChain, PhaseAtTheAllpassFrequency)
             SCOPED_TRACE (juce::String (fs) + " Hz, phase " + juce::String (c.phase) + (c.secondOrder ? " 2nd" : " 1st"));
             ChainRig rig;
             const double freq = fs / 64.0;   // a whole number of samples per period
-            rig.set ({ { "apFcL", (float) freq }, { "apPhaseL", c.phase }, { "apOrder2L", c.secondOrder ? 1.0f : 0.0f },
-                       { "apQL", c.q } });
+            rig.set ({ { "apOrder2L", c.secondOrder ? 1.0f : 0.0f }, { "apQL", c.q } });
             rig.setRaw ("apFcL", (float) freq);
+            rig.setRaw ("apPhaseL", c.phase);
             rig.prepare (fs);
             const auto response = leftResponseAt (rig, freq, fs);
             EXPECT_NEAR (response.real(), c.expected.real(), 2.0e-3);

@@ -268,3 +268,36 @@ TEST (WendraxRobustness, OutputDoesNotDependOnTheBlockSize)
                 ASSERT_EQ (out.getSample (ch, i), reference.getSample (ch, i)) << ch << " " << i;
     }
 }
+
+TEST (WendraxRobustness, WideVectorBuildGivesTheSameOutput)
+{
+    if (! WendraxAudioProcessor::wideVectorsInUse())
+        GTEST_SKIP() << "this processor has no AVX2: only the default build runs";
+
+    // Every stage, ramps of every length, an all-pass beyond the compact range on one side,
+    // rotation at rest and moving: the AVX2 build and the default build agree to the bit.
+    const int n = 12000;
+    const auto input = noiseSignal (n, 31);
+
+    auto render = [&] (bool wide)
+    {
+        WendraxAudioProcessor::allowWideVectors (wide);
+        ChainRig rig;
+        rig.set (fullyActive);
+        rig.setRaw ("apPhaseL", 400.0f);
+        rig.prepare (48000.0, 256);
+        auto first = rig.run (input, 256);
+        rig.set ({ { "width", 20.0f }, { "rotation", -40.0f }, { "monoMakerFreq", 3000.0f }, { "muteSide", 1.0f },
+                   { "mono", 1.0f }, { "delayR", 45.0f }, { "polarityL", 1.0f } });
+        auto second = rig.run (input, 333);
+        WendraxAudioProcessor::allowWideVectors (true);
+        return std::make_pair (first, second);
+    };
+
+    const auto wide = render (true);
+    const auto plain = render (false);
+    for (auto [a, b] : { std::make_pair (&wide.first, &plain.first), std::make_pair (&wide.second, &plain.second) })
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (a->getSample (ch, i), b->getSample (ch, i)) << ch << " " << i;
+}

@@ -153,6 +153,11 @@ public:
 
     double currentSampleRate = 44100.0;
 
+    // The chain runs in a wide-vector (AVX2) build of the same code when the processor has
+    // it; both give the same output to the bit. Tests and benchmarks can switch it off.
+    static void allowWideVectors (bool allowed) noexcept;
+    static bool wideVectorsInUse() noexcept;
+
     // ---- meters and analyser rings ----------------------------------------------
     // Called by the block: the input ring at the start of every processed block, the output
     // ring and levels once the block's output (or, while bypassed, its input) is final, and the
@@ -186,11 +191,9 @@ public:
 
 private:
     // ---- signal chain: private helpers -------------------------------------------
-    struct ChainBlock;
     void readParameters (float* values) const noexcept;
     void setBlockTargets (const float* values) noexcept;
-    void redesignCrossover (float fm, float fs) noexcept;
-    template <bool ramping> void runChain (float* left, float* right, int numSamples, const ChainBlock&) noexcept;
+    void runChain (float* left, float* right, int numSamples, const float* values) noexcept;
     void clearNonFiniteState (int numSamples) noexcept;
 
     bool chainPrepared = false;   // false until the first prepareToPlay: blocks pass untouched
@@ -217,12 +220,10 @@ private:
         }
     };
 
-    struct AllpassDesign { double first = 0.0; WendraxDsp::Biquad second; };
-    struct SineCosine { float cosine = 1.0f, sine = 0.0f; };
-
     Memo<float, 1> gainMemoL, gainMemoR, midGainMemo, sideGainMemo, trimMemo, widthFactorMemo;
-    Memo<SineCosine, 1> panMemoL, panMemoR, rotationMemo;
-    Memo<AllpassDesign, 2> allpassMemoL, allpassMemoR;
+    Memo<WendraxDsp::SineCosine, 1> panMemoL, panMemoR, rotationMemo;
+    Memo<WendraxDsp::AllpassDesign, 2> allpassMemoL, allpassMemoR;
+    Memo<WendraxDsp::ChainPlan, 15> chainPlanMemo;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendraxAudioProcessor)
 };

@@ -18,6 +18,53 @@ namespace WendraxDsp
         double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
     };
 
+    // Both all-pass designs for one frequency and Q.
+    struct AllpassDesign
+    {
+        double first = 0.0;   // first-order coefficient
+        Biquad second;        // second-order section
+    };
+
+    struct SineCosine
+    {
+        float cosine = 1.0f, sine = 0.0f;
+    };
+
+    // What a channel's phase parameter makes of its all-pass: whole stages and a fractional
+    // one (mixed in by the fraction), at most eight.
+    struct AllpassPlan
+    {
+        bool secondOrder = false;
+        int wholeStages = 0;
+        bool fractionalStage = false;
+        double fraction = 0.0;
+        AllpassDesign design;
+
+        bool active() const noexcept { return wholeStages > 0 || fractionalStage; }
+    };
+
+    inline AllpassPlan planAllpass (float phaseDegrees, bool secondOrder, const AllpassDesign& design) noexcept
+    {
+        constexpr float maxStages = 8.0f;
+        AllpassPlan plan;
+        plan.secondOrder = secondOrder;
+        plan.design = design;
+        const float k = std::clamp (phaseDegrees / (secondOrder ? 180.0f : 90.0f), 0.0f, maxStages);
+        plan.wholeStages = (int) k;
+        const float f = k - (float) plan.wholeStages;
+        plan.fractionalStage = f > 0.001f && plan.wholeStages < (int) maxStages;
+        plan.fraction = f;
+        return plan;
+    }
+
+    // The per-block settings of the chain that are not smoothed.
+    struct ChainPlan
+    {
+        SineCosine panL, panR;
+        AllpassPlan allpassL, allpassR;
+        bool muteL = false, muteR = false, muteMid = false, muteSide = false, mono = false;
+    };
+
     // 10 ^ (d / 20) in single precision, silence at or below -100 dB.
     inline float decibelsToGain (float d) noexcept
     {
