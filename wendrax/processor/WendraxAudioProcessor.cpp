@@ -24,25 +24,3 @@ juce::AudioProcessorEditor* WendraxAudioProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
 }
-
-void WendraxAudioProcessor::prepareToPlay (double, int)
-{
-}
-
-void WendraxAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
-{
-    // Audio passes through unchanged until the chain is in place.
-}
-
-void WendraxAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void WendraxAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
-}

@@ -2,6 +2,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "wendrax/processor/WendraxDsp.h"
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <vector>
+
 // Wendrax: the stereo-field processor.
 class WendraxAudioProcessor : public juce::AudioProcessor
 {
@@ -41,10 +48,115 @@ public:
     juce::AudioProcessorValueTreeState parameters;
 
     // ---- slots, settings and saved state ---------------------------------------
+    // Index (0 A, 1 B, 2 C) of the slot whose snapshot the live parameters belong to.
+    std::atomic<int> activeSlot { 0 };
+
+    // Analyser window settings, kept here so the saved state carries them.
+    std::atomic<int> analyserScopeMode { 0 };            // 0 dots, 1 envelope
+    std::atomic<float> analyserZoom { 1.0f };
+    std::atomic<float> analyserRelScope { 0.15f };       // seconds
+    std::atomic<float> analyserRelCorr { 0.15f };
+    std::atomic<float> analyserRelPan { 0.15f };
+    std::atomic<bool> analyserCfgOpen { false };
+    std::atomic<int> analyserWinX { -1 };                // -1: no saved position
+    std::atomic<int> analyserWinY { -1 };
+    std::atomic<int> analyserWinW { 0 };                 // 0: no saved size
+    std::atomic<int> analyserWinH { 0 };
+    std::atomic<bool> analyserSnapToPlugin { true };
+    std::atomic<bool> analyserAlwaysOnTop { true };
+    std::atomic<bool> analyserOpen { false };
+    std::atomic<float> analyserTriangleAlpha { 0.15f };
+    std::atomic<float> analyserDotDensity { 1.0f };
+    std::atomic<float> analyserInputBright { 0.3f };
+    std::atomic<float> analyserOutputBright { 0.88f };
+
+    // Link states of the editor's control pairs: 0 off, 1 linked, -1 inverted.
+    std::atomic<int> linkGain { 0 }, linkDelay { 0 }, linkFreq { 0 }, linkPhase { 0 },
+                     linkPan { 0 }, linkMidSide { 0 }, linkAsymRot { 0 }, linkQ { 0 },
+                     linkOrd { 0 }, linkPol { 0 }, linkMuteL { 0 }, linkMuteSid { 0 };
+
+    // Editor settings.
+    std::atomic<int> editorWidth { 380 };
+    std::atomic<bool> tooltipsEnabled { false };
+    std::atomic<bool> languageSpanish { false };
+    std::atomic<bool> meterHold { false };
+
+    // The three parameter snapshots A, B and C. The active one is the live parameter tree
+    // itself until the next saveSlot replaces it with a copy. Read or change them only while
+    // holding slotLock (or through the operations below, which take it).
+    std::array<juce::ValueTree, 3> slots;
+
+    // Serialises every slot operation with the saved-state calls, which the host may make on any
+    // thread. The audio thread never takes it.
+    juce::CriticalSection slotLock;
+
     void fillEmptySlots();
+    void saveSlot (int index);
+    void copyToSlotA();
+
+    // The editor's slot switch: stores the live state into the active slot, makes slot `index`
+    // active and installs its tree as the live state, all under slotLock. Answers false (and
+    // changes nothing) for an index outside 0..2 or a slot that holds no tree.
+    bool switchToSlot (int index);
+
+    // A deep copy of a slot's tree taken under slotLock (invalid for an empty slot or a bad index);
+    // for the live slot, a copy of the live parameter state.
+    juce::ValueTree getSlotCopy (int index);
+
+    // Advanced by every setStateInformation that loads a state. An editor or analyser that keeps
+    // settings of its own re-reads them from the processor when this changes, instead of pushing
+    // its older values back.
+    juce::uint32 getStateGeneration() const noexcept { return stateGeneration.load(); }
+    std::atomic<juce::uint32> stateGeneration { 0 };   // written only by setStateInformation
 
     // ---- signal chain ----------------------------------------------------------
     void cacheParameterPointers();
+
+    // The parameters in the order the block reads them (the order of rawParameterValues).
+    enum ParameterIndex
+    {
+        pGainL, pGainR, pPanL, pPanR, pDelayL, pDelayR, pApFcL, pApFcR, pApPhaseL, pApPhaseR,
+        pApQL, pApQR, pApOrder2L, pApOrder2R, pPolarityL, pPolarityR, pWidth, pAsymmetry,
+        pRotation, pTrimOut, pMidGain, pSideGain, pMuteL, pMuteR, pMuteMid, pMuteSide, pMono,
+        pBypass, pMonoMakerFreq, pMonoMakerInt,
+        numParameters
+    };
+
+    // Ids and defaults in the same order.
+    static const char* const parameterIds[numParameters];
+    static const float parameterDefaults[numParameters];
+
+    // Each parameter's atomic raw value (real units; a bool reads 0 or 1), read once per block.
+    std::array<std::atomic<float>*, numParameters> rawParameterValues {};
+
+    // Delay lines: a power-of-two length, the next write index of each, delays in samples.
+    std::vector<float> delayLineL, delayLineR;
+    int delayMask = 0, delayWritePosL = 0, delayWritePosR = 0;
+    juce::SmoothedValue<float> delaySmootherL, delaySmootherR;
+
+    // All-pass state per channel (0 left, 1 right) and stage: first order {x1, y1},
+    // second order {x1, x2, y1, y2}.
+    double allpass1State[2][8][2] {};
+    double allpass2State[2][8][4] {};
+
+    // Bass-mono crossover: per section (stage 1, stage 2) the transposed-direct-form-II
+    // states {s1, s2}, each for the four lanes low L, low R, high L, high R. The coefficients
+    // are shared by both stages and both channels; the design's frequency and rate (-1: none).
+    double crossoverState[2][2][4] {};
+    WendraxDsp::Biquad lowpassCoeffs, highpassCoeffs;
+    float lastMonoFreq = -1.0f, lastMonoSampleRate = -1.0f;
+    int crossoverCheckCounter = 0;
+
+    juce::SmoothedValue<float> monoIntensitySmoother, monoFreqSmoother, gainSmootherL, gainSmootherR,
+                               widthSmoother, midGainSmoother, sideGainSmoother, trimSmoother,
+                               asymmetrySmoother, rotationSmoother;
+
+    double currentSampleRate = 44100.0;
+
+    // The chain runs in a wide-vector (AVX2) build of the same code when the processor has
+    // it; both give the same output to the bit. Tests and benchmarks can switch it off.
+    static void allowWideVectors (bool allowed) noexcept;
+    static bool wideVectorsInUse() noexcept;
 
     // ---- meters and analyser rings ----------------------------------------------
     // Called by the block: the input ring at the start of every processed block, the output
@@ -54,6 +166,64 @@ public:
     void publishOutput (const float* left, const float* right, int numSamples, bool bypassed) noexcept;
     void resetMetering (bool bypassed) noexcept;
 
+    // Rings of the block's unprocessed input and final output (while bypassed, the input), read
+    // by the analyser. A writer position is published with an atomic exchange after the block's
+    // frames are stored; it is the index after the newest frame. Readers keep their own read
+    // positions, load a position, then read the frames before it. The frames themselves are
+    // relaxed atomics: read them with load (std::memory_order_relaxed).
+    static constexpr int fifoSize = 16384;
+    static constexpr int fifoMask = fifoSize - 1;
+
+    std::atomic<float> outFifo[2][fifoSize] {};
+    std::atomic<int> outFifoWrite { 0 };
+    std::atomic<float> inFifo[2][fifoSize] {};
+    std::atomic<int> inFifoWrite { 0 };
+
+    // Output levels in dBFS: the last block's peak and the RMS over the last measuring window
+    // (at least 512 samples). Digital silence reads -99, the floor is -100.
+    std::atomic<float> peakDbL { -100.0f }, peakDbR { -100.0f };
+    std::atomic<float> rmsDbL { -100.0f }, rmsDbR { -100.0f };
+
+    // The running RMS window; the audio thread's own.
+    float sumSquaresL = 0.0f, sumSquaresR = 0.0f;
+    int rmsSampleCount = 0;
+    bool lastBypass = false;
+
 private:
+    // ---- signal chain: private helpers -------------------------------------------
+    void readParameters (float* values) const noexcept;
+    void setBlockTargets (const float* values) noexcept;
+    void runChain (float* left, float* right, int numSamples, const float* values) noexcept;
+    void clearNonFiniteState (int numSamples) noexcept;
+
+    bool chainPrepared = false;   // false until the first prepareToPlay: blocks pass untouched
+
+    // A value computed from a few floats, kept until one of them changes (compared bit for
+    // bit, so a kept value is exactly what a new computation would give).
+    template <typename T, int N>
+    struct Memo
+    {
+        std::array<float, N> inputs {};
+        bool valid = false;
+        T value {};
+
+        template <typename Compute>
+        const T& get (const std::array<float, N>& in, Compute&& compute) noexcept
+        {
+            if (! valid || std::memcmp (in.data(), inputs.data(), sizeof (inputs)) != 0)
+            {
+                inputs = in;
+                value = compute();
+                valid = true;
+            }
+            return value;
+        }
+    };
+
+    Memo<float, 1> gainMemoL, gainMemoR, midGainMemo, sideGainMemo, trimMemo, widthFactorMemo;
+    Memo<WendraxDsp::SineCosine, 1> panMemoL, panMemoR, rotationMemo;
+    Memo<WendraxDsp::AllpassDesign, 2> allpassMemoL, allpassMemoR;
+    Memo<WendraxDsp::ChainPlan, 15> chainPlanMemo;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendraxAudioProcessor)
 };

@@ -1,5 +1,330 @@
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
+#include "shared/state/StateXml.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+    using Processor = WendraxAudioProcessor;
+
+    // How a setting is stored and how a loaded value is brought back into range.
+    enum class Kind
+    {
+        integer,   // clamped to [low, high]
+        boolean,
+        real,      // float member, saved widened to double, clamped to [low, high]
+        link       // LinkState: -1, 0 or 1; anything else loads as 0
+    };
+
+    struct Setting
+    {
+        const char* key;
+        Kind kind;
+        double defaultValue, low, high;
+        std::atomic<int> Processor::* intMember;
+        std::atomic<bool> Processor::* boolMember;
+        std::atomic<float> Processor::* floatMember;
+    };
+
+    Setting intSetting (const char* key, std::atomic<int> Processor::* m, int def, int low, int high)
+    {
+        return { key, Kind::integer, (double) def, (double) low, (double) high, m, nullptr, nullptr };
+    }
+
+    Setting linkSetting (const char* key, std::atomic<int> Processor::* m)
+    {
+        return { key, Kind::link, 0.0, -1.0, 1.0, m, nullptr, nullptr };
+    }
+
+    Setting boolSetting (const char* key, std::atomic<bool> Processor::* m, bool def)
+    {
+        return { key, Kind::boolean, def ? 1.0 : 0.0, 0.0, 1.0, nullptr, m, nullptr };
+    }
+
+    Setting realSetting (const char* key, std::atomic<float> Processor::* m, float def, float low, float high)
+    {
+        return { key, Kind::real, (double) def, (double) low, (double) high, nullptr, nullptr, m };
+    }
+
+    // Every setting in the order of the saved state. The ranges are those of the controls that
+    // write them; window positions and sizes get generous screen bounds.
+    const std::vector<Setting>& settingsTable()
+    {
+        static const std::vector<Setting> table {
+            intSetting ("editorWidth", &Processor::editorWidth, 380, 300, 540),
+            boolSetting ("tooltipsEnabled", &Processor::tooltipsEnabled, false),
+            boolSetting ("languageSpanish", &Processor::languageSpanish, false),
+            boolSetting ("meterHold", &Processor::meterHold, false),
+            linkSetting ("linkGain", &Processor::linkGain),
+            linkSetting ("linkDelay", &Processor::linkDelay),
+            linkSetting ("linkFreq", &Processor::linkFreq),
+            linkSetting ("linkPhase", &Processor::linkPhase),
+            linkSetting ("linkPan", &Processor::linkPan),
+            linkSetting ("linkMidSide", &Processor::linkMidSide),
+            linkSetting ("linkAsymRot", &Processor::linkAsymRot),
+            linkSetting ("linkQ", &Processor::linkQ),
+            linkSetting ("linkOrd", &Processor::linkOrd),
+            linkSetting ("linkPol", &Processor::linkPol),
+            linkSetting ("linkMuteL", &Processor::linkMuteL),
+            linkSetting ("linkMuteSid", &Processor::linkMuteSid),
+            intSetting ("analyserScopeMode", &Processor::analyserScopeMode, 0, 0, 1),
+            realSetting ("analyserZoom", &Processor::analyserZoom, 1.0f, 0.5f, 4.0f),
+            realSetting ("analyserRelScope", &Processor::analyserRelScope, 0.15f, 0.05f, 5.0f),
+            realSetting ("analyserRelCorr", &Processor::analyserRelCorr, 0.15f, 0.05f, 2.0f),
+            realSetting ("analyserRelPan", &Processor::analyserRelPan, 0.15f, 0.05f, 2.0f),
+            boolSetting ("analyserCfgOpen", &Processor::analyserCfgOpen, false),
+            intSetting ("analyserWinX", &Processor::analyserWinX, -1, -1, 32767),
+            intSetting ("analyserWinY", &Processor::analyserWinY, -1, -1, 32767),
+            intSetting ("analyserWinW", &Processor::analyserWinW, 0, 0, 16384),
+            intSetting ("analyserWinH", &Processor::analyserWinH, 0, 0, 16384),
+            boolSetting ("analyserSnapToPlugin", &Processor::analyserSnapToPlugin, true),
+            boolSetting ("analyserAlwaysOnTop", &Processor::analyserAlwaysOnTop, true),
+            boolSetting ("analyserOpen", &Processor::analyserOpen, false),
+            realSetting ("analyserTriangleAlpha", &Processor::analyserTriangleAlpha, 0.15f, 0.0f, 0.5f),
+            realSetting ("analyserDotDensity", &Processor::analyserDotDensity, 1.0f, 0.1f, 2.0f),
+            realSetting ("analyserInputBright", &Processor::analyserInputBright, 0.3f, 0.05f, 1.0f),
+            realSetting ("analyserOutputBright", &Processor::analyserOutputBright, 0.88f, 0.1f, 1.0f),
+        };
+        return table;
+    }
+
+    const juce::Identifier activeSlotKey { "activeSlot" };
+    const juce::Identifier slotIndexKey { "_slotIndex" };
+    const juce::Identifier paramIdKey { "id" };
+    const juce::Identifier paramValueKey { "value" };
+    const char* const stateType = "Parameters";
+
+    // A property read as a finite number; nothing when it is missing or not a number.
+    bool readNumber (const juce::ValueTree& tree, const juce::Identifier& key, double& result)
+    {
+        if (const auto* v = tree.getPropertyPointer (key))
+            return StateXml::parseFiniteDouble (v->toString(), result);
+
+        return false;
+    }
+
+    bool readBool (const juce::ValueTree& tree, const juce::Identifier& key, bool defaultValue)
+    {
+        const auto* v = tree.getPropertyPointer (key);
+        if (v == nullptr)
+            return defaultValue;
+
+        const auto text = v->toString().trim();
+        if (text.equalsIgnoreCase ("true")) return true;
+        if (text.equalsIgnoreCase ("false")) return false;
+
+        double number = 0.0;
+        if (StateXml::parseFiniteDouble (text, number))
+            return number != 0.0;
+
+        return defaultValue;
+    }
+
+    void writeSettings (Processor& p, juce::ValueTree& tree)
+    {
+        for (const auto& s : settingsTable())
+        {
+            const juce::Identifier key (s.key);
+
+            switch (s.kind)
+            {
+                case Kind::integer:
+                case Kind::link:    tree.setProperty (key, (p.*s.intMember).load(), nullptr); break;
+                case Kind::boolean: tree.setProperty (key, (p.*s.boolMember).load(), nullptr); break;
+                case Kind::real:    tree.setProperty (key, (double) (p.*s.floatMember).load(), nullptr); break;
+            }
+        }
+    }
+
+    void readSettings (Processor& p, const juce::ValueTree& tree)
+    {
+        for (const auto& s : settingsTable())
+        {
+            const juce::Identifier key (s.key);
+            double number = s.defaultValue;
+            const bool present = readNumber (tree, key, number);
+
+            switch (s.kind)
+            {
+                case Kind::integer:
+                    (p.*s.intMember).exchange ((int) (present ? juce::jlimit (s.low, s.high, number) : s.defaultValue));
+                    break;
+
+                case Kind::link:
+                    (p.*s.intMember).exchange (present && (number == -1.0 || number == 1.0) ? (int) number : 0);
+                    break;
+
+                case Kind::boolean:
+                    (p.*s.boolMember).exchange (readBool (tree, key, s.defaultValue != 0.0));
+                    break;
+
+                case Kind::real:
+                    (p.*s.floatMember).exchange ((float) (present ? juce::jlimit (s.low, s.high, number) : s.defaultValue));
+                    break;
+            }
+        }
+    }
+
+    // A parameter value that is not a finite number would turn into a NaN parameter (and be
+    // saved again as "nan"): such values become the parameter's default.
+    void repairParameterValues (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& tree)
+    {
+        for (auto child : tree)
+        {
+            auto* param = parameters.getParameter (child.getProperty (paramIdKey).toString());
+            if (param == nullptr || ! child.hasProperty (paramValueKey))
+                continue;
+
+            double value = 0.0;
+            const bool finite = readNumber (child, paramValueKey, value)
+                             && std::abs (value) <= (double) std::numeric_limits<float>::max();
+
+            if (! finite)
+                child.setProperty (paramValueKey, (double) param->convertFrom0to1 (param->getDefaultValue()), nullptr);
+        }
+    }
+}
+
+//==============================================================================
 void WendraxAudioProcessor::fillEmptySlots()
 {
+    const juce::ScopedLock sl (slotLock);
+    const auto initial = parameters.copyState();
+
+    for (auto& slot : slots)
+        if (! slot.isValid())
+            slot = initial.createCopy();
+}
+
+void WendraxAudioProcessor::saveSlot (int index)
+{
+    if (index < 0 || index >= (int) slots.size())
+        return;
+
+    const juce::ScopedLock sl (slotLock);
+    slots[(size_t) index] = parameters.copyState();
+}
+
+void WendraxAudioProcessor::copyToSlotA()
+{
+    const juce::ScopedLock sl (slotLock);
+
+    if (activeSlot.load() != 0)
+        slots[0] = parameters.copyState();
+}
+
+bool WendraxAudioProcessor::switchToSlot (int index)
+{
+    if (index < 0 || index >= (int) slots.size())
+        return false;
+
+    const juce::ScopedLock sl (slotLock);
+
+    if (! slots[(size_t) index].isValid())
+        return false;
+
+    saveSlot (activeSlot.load());
+    activeSlot.exchange (index);
+    parameters.replaceState (slots[(size_t) index]);
+    return true;
+}
+
+juce::ValueTree WendraxAudioProcessor::getSlotCopy (int index)
+{
+    if (index < 0 || index >= (int) slots.size())
+        return {};
+
+    const juce::ScopedLock sl (slotLock);
+    const auto& slot = slots[(size_t) index];
+
+    // The live slot is the parameter tree itself, which the parameter tree's own timer updates
+    // under its lock: copy it through that lock.
+    if (slot == parameters.state)
+        return parameters.copyState();
+
+    return slot.createCopy();
+}
+
+//==============================================================================
+void WendraxAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock sl (slotLock);
+
+    auto tree = parameters.copyState();
+    writeSettings (*this, tree);
+
+    // Saving also snapshots the live slot.
+    const int active = activeSlot.load();
+    saveSlot (active);
+    tree.setProperty (activeSlotKey, active, nullptr);
+
+    for (int i = 0; i < (int) slots.size(); ++i)
+    {
+        if (! slots[(size_t) i].isValid())
+            continue;
+
+        auto copy = slots[(size_t) i].createCopy();
+        copy.setProperty (slotIndexKey, i, nullptr);
+        tree.appendChild (copy, nullptr);
+    }
+
+    if (auto xml = tree.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void WendraxAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // The blob is outside input: screened for size, declarations and nesting before parsing.
+    const auto xml = StateXml::parseBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (stateType))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+
+    const juce::ScopedLock sl (slotLock);
+
+    readSettings (*this, tree);
+
+    double active = 0.0;
+    if (! readNumber (tree, activeSlotKey, active))
+        active = 0.0;
+    activeSlot.exchange ((int) juce::jlimit (0.0, 2.0, active));
+
+    // Slot children, last to first, so that of two children with one index the earlier wins.
+    // Only a parameter tree can become a slot; every child that carries an index leaves the
+    // live tree.
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        auto child = tree.getChild (i);
+        if (! child.hasProperty (slotIndexKey))
+            continue;
+
+        long long index = -1;
+        const bool valid = StateXml::parseInt (child.getProperty (slotIndexKey).toString(), index)
+                        && index >= 0 && index < (long long) slots.size()
+                        && child.getType().toString().equalsIgnoreCase (stateType);
+
+        if (valid)
+        {
+            auto slotTree = child.createCopy();
+            slotTree.removeProperty (slotIndexKey, nullptr);
+            repairParameterValues (parameters, slotTree);
+            slots[(size_t) index] = slotTree;
+        }
+
+        tree.removeChild (i, nullptr);
+    }
+
+    repairParameterValues (parameters, tree);
+
+    const auto& live = slots[(size_t) activeSlot.load()];
+    parameters.replaceState (live.isValid() ? live : tree);
+
+    fillEmptySlots();
+    stateGeneration.fetch_add (1);
 }
