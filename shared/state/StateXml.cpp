@@ -122,15 +122,44 @@ namespace StateXml
 
     bool parseFiniteDouble (const juce::String& text, double& result)
     {
+        // A strict decimal syntax first (sign, digits, fraction, exponent), then JUCE's own
+        // number reader, which does not depend on the C locale's decimal separator.
         const auto trimmed = text.trim();
-        if (trimmed.isEmpty())
+        auto p = trimmed.getCharPointer();
+        auto digitsFrom = [&p]
+        {
+            int n = 0;
+            while (p.isDigit()) { ++p; ++n; }
+            return n;
+        };
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        int mantissaDigits = digitsFrom();
+        if (*p == '.')
+        {
+            ++p;
+            mantissaDigits += digitsFrom();
+        }
+
+        if (mantissaDigits == 0)
             return false;
 
-        const auto utf8 = trimmed.toStdString();
-        char* end = nullptr;
-        const auto value = std::strtod (utf8.c_str(), &end);
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+            if (*p == '+' || *p == '-')
+                ++p;
+            if (digitsFrom() == 0)
+                return false;
+        }
 
-        if (end == utf8.c_str() || *end != 0 || ! std::isfinite (value))
+        if (! p.isEmpty())
+            return false;
+
+        const auto value = trimmed.getDoubleValue();
+        if (! std::isfinite (value))
             return false;
 
         result = value;

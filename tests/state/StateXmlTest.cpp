@@ -4,6 +4,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 namespace
 {
     juce::MemoryBlock blobOfText (const std::string& text, juce::uint32 declaredLength)
@@ -83,6 +85,30 @@ TEST (StateXml, DepthLimitAndDeclaredLength)
     EXPECT_EQ (parsed->getIntAttribute ("x"), 1);
 }
 
+TEST (StateXml, NumbersDoNotDependOnTheLocale)
+{
+    // A host may switch the C locale to one with a decimal comma; saved states keep points.
+    const char* previous = std::setlocale (LC_NUMERIC, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    bool switched = false;
+    for (auto* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8" })
+        if (std::setlocale (LC_NUMERIC, name) != nullptr && *std::localeconv()->decimal_point == ',')
+        {
+            switched = true;
+            break;
+        }
+
+    double v = 0;
+    const bool ok = StateXml::parseFiniteDouble ("0.25", v);
+    std::setlocale (LC_NUMERIC, saved.c_str());
+
+    if (! switched)
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+
+    EXPECT_TRUE (ok);
+    EXPECT_DOUBLE_EQ (v, 0.25);
+}
+
 TEST (StateXml, NumberParsing)
 {
     struct IntCase { const char* text; bool ok; long long value; };
@@ -98,7 +124,9 @@ TEST (StateXml, NumberParsing)
     struct DoubleCase { const char* text; bool ok; double value; };
     for (const auto& c : { DoubleCase { "0.25", true, 0.25 }, DoubleCase { "-1e3", true, -1000.0 },
                            DoubleCase { "nan", false, 0 }, DoubleCase { "inf", false, 0 },
-                           DoubleCase { "1e999", false, 0 }, DoubleCase { "abc", false, 0 } })
+                           DoubleCase { "1e999", false, 0 }, DoubleCase { "abc", false, 0 },
+                           DoubleCase { ".5", true, 0.5 }, DoubleCase { "2.", true, 2.0 }, DoubleCase { "1e", false, 0 },
+                           DoubleCase { "0x10", false, 0 }, DoubleCase { "1,5", false, 0 }, DoubleCase { "-", false, 0 } })
     {
         double v = 0;
         EXPECT_EQ (StateXml::parseFiniteDouble (c.text, v), c.ok) << c.text;
