@@ -2,12 +2,37 @@
 
 #include <pluginterfaces/base/ipluginbase.h>
 
+#include <gtest/gtest.h>
+
 #include <dlfcn.h>
+#include <cstdlib>
 
 using namespace Steinberg;
 
 namespace
 {
+    // The pair's bundles join the gain link in the user's application-data folder. The whole
+    // host test program runs with a home folder of its own, so no real lock file is touched.
+    struct PrivateHome : ::testing::Environment
+    {
+        juce::File home;
+
+        void SetUp() override
+        {
+            home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getNonexistentChildFile ("kv_host_home", "", false);
+            home.createDirectory();
+            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        }
+
+        void TearDown() override
+        {
+            home.deleteRecursively();
+        }
+    };
+
+    [[maybe_unused]] auto* const privateHome = ::testing::AddGlobalTestEnvironment (new PrivateHome());
+
     std::array<juce::uint32, 4> cidWords (const TUID cid)
     {
         // The Linux SDK lays a class ID out as four words, each most significant byte first.
