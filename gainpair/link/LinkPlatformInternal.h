@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The pieces of the platform layer that each operating system supplies.
+namespace LinkPlatform::detail
+{
+    juce::int64 systemNowMs() noexcept;
+    juce::File systemAppDataFolder();
+    juce::Array<juce::File> systemListFiles (const juce::File& dir, const juce::String& pattern);
+
+    inline int clampId (int id) noexcept { return id < 1 ? 1 : (id > 50 ? 50 : id); }
+}

@@ -1,0 +1,479 @@
+#include <juce_core/juce_core.h>
+
+#if ! JUCE_WINDOWS
+
+#include "gainpair/link/LinkPlatform.h"
+#include "gainpair/link/LinkPlatformInternal.h"
+
+#include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace LinkPlatform
+{
+namespace
+{
+    const char* pathOf (const juce::File& f) { return f.getFullPathName().toRawUTF8(); }
+
+    bool isOwnedByMe (const struct stat& st) { return st.st_uid == ::geteuid(); }
+
+    // Creates the missing folders above a link folder; these may be the user's own
+    // application-data folder and its parents, so symbolic links above are allowed.
+    bool makeParents (const juce::File& dir)
+    {
+        const auto path = dir.getFullPathName();
+
+        if (path.isEmpty())
+            return false;
+
+        struct stat st {};
+
+        if (::stat (path.toRawUTF8(), &st) == 0)
+            return S_ISDIR (st.st_mode);
+
+        if (errno != ENOENT)
+            return false;
+
+        const auto parent = dir.getParentDirectory();
+
+        if (parent == dir || ! makeParents (parent))
+            return false;
+
+        return ::mkdir (path.toRawUTF8(), 0700) == 0 || errno == EEXIST;
+    }
+
+    // A readable text of small size; anything not plain ASCII is replaced by '~'.
+    juce::String asciiText (const char* data, size_t n)
+    {
+        juce::String s;
+        s.preallocateBytes (n + 1);
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto c = (unsigned char) data[i];
+            s += (juce::juce_wchar) ((c >= 0x20 && c < 0x7f) || c == '\t' || c == '\r' || c == '\n' ? c : '~');
+        }
+
+        return s;
+    }
+
+    enum class Attach
+    {
+        attached,
+        gone,        // no such record (or only an orphan, now removed)
+        busy,        // transient: being created, or another user is freeing it
+        refused
+    };
+
+    bool objectIsAcceptable (int fd, std::size_t size, bool checkSize)
+    {
+        struct stat st {};
+
+        if (::fstat (fd, &st) != 0)
+            return false;
+
+        if (! S_ISREG (st.st_mode) || ! isOwnedByMe (st) || (st.st_mode & 077) != 0)
+            return false;
+
+        return ! checkSize || st.st_size >= (off_t) size;
+    }
+
+    bool isUnlinked (int fd)
+    {
+        struct stat st {};
+        return ::fstat (fd, &st) != 0 || st.st_nlink == 0;
+    }
+
+    Attach attachExisting (const juce::String& name, std::size_t size, SharedRecord& out)
+    {
+        const int fd = ::shm_open (name.toRawUTF8(), O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0);
+
+        if (fd < 0)
+            return errno == ENOENT ? Attach::gone : Attach::refused;
+
+        if (! objectIsAcceptable (fd, size, false))
+        {
+            ::close (fd);
+            return Attach::refused;
+        }
+
+        if (! objectIsAcceptable (fd, size, true))
+        {
+            // Too short: either being created this very moment or not one of ours to use.
+            // Never map it: touching bytes beyond its end would raise SIGBUS.
+            ::close (fd);
+            return Attach::busy;
+        }
+
+        // Every user of a record holds a shared lock on it. If nobody does, every user ended
+        // without closing: the record is an orphan and is freed, as if the system had done so.
+        if (::flock (fd, LOCK_EX | LOCK_NB) == 0)
+        {
+            if (! isUnlinked (fd))
+                ::shm_unlink (name.toRawUTF8());
+
+            ::close (fd);
+            return Attach::gone;
+        }
+
+        if (::flock (fd, LOCK_SH | LOCK_NB) != 0)
+        {
+            ::close (fd);
+            return Attach::busy;   // the last user is freeing it right now
+        }
+
+        if (isUnlinked (fd))
+        {
+            ::close (fd);
+            return Attach::gone;   // freed between our open and our lock
+        }
+
+        void* view = ::mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+
+        if (view == MAP_FAILED)
+        {
+            ::close (fd);
+            return Attach::refused;
+        }
+
+        out.view = view;
+        out.size = size;
+        out.handle = fd;
+        out.systemName = name;
+        return Attach::attached;
+    }
+
+    constexpr int attachAttempts = 20;
+
+    void shortPause() { std::this_thread::sleep_for (std::chrono::milliseconds (1)); }
+}
+
+namespace detail
+{
+    juce::int64 systemNowMs() noexcept
+    {
+        struct timespec ts {};
+        ::clock_gettime (CLOCK_REALTIME, &ts);
+        return (juce::int64) ts.tv_sec * 1000 + (juce::int64) (ts.tv_nsec / 1000000);
+    }
+
+    juce::File systemAppDataFolder()
+    {
+        const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+        const auto path = folder.getFullPathName();
+
+        if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || folder == juce::File ("/"))
+            return {};
+
+        return folder;
+    }
+
+    juce::Array<juce::File> systemListFiles (const juce::File& dir, const juce::String& pattern)
+    {
+        juce::Array<juce::File> result;
+
+        if (dir == juce::File())
+            return result;
+
+        const int dirFd = ::open (pathOf (dir), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+
+        if (dirFd < 0)
+            return result;
+
+        DIR* d = ::fdopendir (dirFd);
+
+        if (d == nullptr)
+        {
+            ::close (dirFd);
+            return result;
+        }
+
+        while (auto* entry = ::readdir (d))
+        {
+            if (entry->d_name[0] == '.')
+                continue;
+
+            const auto name = juce::String::fromUTF8 (entry->d_name);
+
+            if (! name.matchesWildcard (pattern, false))
+                continue;
+
+            struct stat st {};
+
+            if (::fstatat (dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || ! S_ISREG (st.st_mode))
+                continue;
+
+            result.add (dir.getChildFile (name));
+        }
+
+        ::closedir (d);
+        return result;
+    }
+}
+
+//==============================================================================
+bool isDirectoryNoFollow (const juce::File& dir)
+{
+    if (dir == juce::File())
+        return false;
+
+    struct stat st {};
+    return ::lstat (pathOf (dir), &st) == 0 && S_ISDIR (st.st_mode);
+}
+
+bool ensurePrivateDirectory (const juce::File& dir, bool requirePrivate)
+{
+    if (dir == juce::File())
+        return false;
+
+    const auto path = dir.getFullPathName();
+    struct stat st {};
+
+    if (::lstat (path.toRawUTF8(), &st) != 0)
+    {
+        if (errno != ENOENT || ! makeParents (dir.getParentDirectory()))
+            return false;
+
+        if (::mkdir (path.toRawUTF8(), 0700) != 0 && errno != EEXIST)
+            return false;
+
+        if (::lstat (path.toRawUTF8(), &st) != 0)
+            return false;
+    }
+
+    if (! S_ISDIR (st.st_mode) || ! isOwnedByMe (st))
+        return false;
+
+    if (requirePrivate && (st.st_mode & 077) != 0)
+        return ::chmod (path.toRawUTF8(), st.st_mode & 0700) == 0;
+
+    return true;
+}
+
+juce::int64 lastWriteMs (const juce::File& file)
+{
+    if (file == juce::File())
+        return 0;
+
+    struct stat st {};
+
+    if (::lstat (pathOf (file), &st) != 0)
+        return 0;
+
+    return (juce::int64) st.st_mtim.tv_sec * 1000 + (juce::int64) (st.st_mtim.tv_nsec / 1000000);
+}
+
+bool setLastWriteMs (const juce::File& file, juce::int64 ms)
+{
+    struct timespec times[2] {};
+    times[0].tv_nsec = UTIME_NOW;
+    auto secs = ms / 1000;
+    auto rem = ms % 1000;
+
+    if (rem < 0)
+    {
+        rem += 1000;
+        --secs;
+    }
+
+    times[1].tv_sec = (time_t) secs;
+    times[1].tv_nsec = (long) rem * 1000000L;
+    return ::utimensat (AT_FDCWD, pathOf (file), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool replaceFileWithText (const juce::File& file, const juce::String& text)
+{
+    if (file == juce::File() || ! isDirectoryNoFollow (file.getParentDirectory()))
+        return false;
+
+    const auto temp = file.getParentDirectory()
+                          .getChildFile ("." + file.getFileName() + ".tmp"
+                                         + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()));
+    const auto tempPath = temp.getFullPathName();
+    const int fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+
+    if (fd < 0)
+        return false;
+
+    const char* bytes = text.toRawUTF8();
+    const auto length = (size_t) text.getNumBytesAsUTF8();
+    bool ok = ::write (fd, bytes, length) == (ssize_t) length;
+
+    if (ok)
+    {
+        const auto now = nowMs();
+        struct timespec times[2] {};
+        times[0].tv_nsec = UTIME_NOW;
+        times[1].tv_sec = (time_t) (now / 1000);
+        times[1].tv_nsec = (long) (now % 1000) * 1000000L;
+
+        if (now >= 0)
+            ::futimens (fd, times);
+    }
+
+    ok = (::close (fd) == 0) && ok;
+
+    if (ok && ::rename (tempPath.toRawUTF8(), pathOf (file)) == 0)
+        return true;
+
+    ::unlink (tempPath.toRawUTF8());
+    return false;
+}
+
+juce::String readSmallTextFile (const juce::File& file, int maxBytes)
+{
+    if (file == juce::File() || maxBytes <= 0)
+        return {};
+
+    const int fd = ::open (pathOf (file), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+
+    if (fd < 0)
+        return {};
+
+    struct stat st {};
+    juce::String result;
+
+    if (::fstat (fd, &st) == 0 && S_ISREG (st.st_mode))
+    {
+        juce::HeapBlock<char> buffer ((size_t) maxBytes);
+        const auto n = ::read (fd, buffer.get(), (size_t) maxBytes);
+
+        if (n > 0)
+            result = asciiText (buffer.get(), (size_t) n);
+    }
+
+    ::close (fd);
+    return result;
+}
+
+bool deleteFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return false;
+
+    struct stat st {};
+
+    if (::lstat (pathOf (file), &st) != 0 || S_ISDIR (st.st_mode))
+        return false;
+
+    return ::unlink (pathOf (file)) == 0;
+}
+
+//==============================================================================
+juce::String systemRecordName (int linkId)
+{
+    return "/" + recordNamePrefix().replaceCharacter ('/', '_') + juce::String (detail::clampId (linkId))
+           + "_u" + juce::String ((juce::int64) ::geteuid());
+}
+
+AttachResult createOrOpenRecord (int linkId, std::size_t size, SharedRecord& out)
+{
+    out = {};
+    const auto name = systemRecordName (linkId);
+
+    for (int attempt = 0; attempt < attachAttempts; ++attempt)
+    {
+        const int fd = ::shm_open (name.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+
+        if (fd >= 0)
+        {
+            // Lock before the object gets its size: anyone who sees it full-sized also sees
+            // that it is in use, and a zero-sized object is never mapped by anyone.
+            if (::flock (fd, LOCK_SH | LOCK_NB) == 0 && ::fchmod (fd, 0600) == 0
+                && ::ftruncate (fd, (off_t) size) == 0)
+            {
+                void* view = ::mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+
+                if (view != MAP_FAILED)
+                {
+                    out.view = view;
+                    out.size = size;
+                    out.handle = fd;
+                    out.systemName = name;
+                    return AttachResult::createdNew;
+                }
+            }
+
+            ::shm_unlink (name.toRawUTF8());
+            ::close (fd);
+            return AttachResult::failed;
+        }
+
+        if (errno != EEXIST)
+            return AttachResult::failed;
+
+        switch (attachExisting (name, size, out))
+        {
+            case Attach::attached: return AttachResult::openedExisting;
+            case Attach::refused:  return AttachResult::failed;
+            case Attach::gone:     break;                    // try creating it again at once
+            case Attach::busy:     shortPause(); break;
+        }
+    }
+
+    return AttachResult::failed;
+}
+
+bool openExistingRecord (int linkId, std::size_t size, SharedRecord& out)
+{
+    out = {};
+    const auto name = systemRecordName (linkId);
+
+    for (int attempt = 0; attempt < attachAttempts; ++attempt)
+    {
+        switch (attachExisting (name, size, out))
+        {
+            case Attach::attached: return true;
+            case Attach::refused:
+            case Attach::gone:     return false;
+            case Attach::busy:     shortPause(); break;
+        }
+    }
+
+    return false;
+}
+
+void closeRecord (SharedRecord& record)
+{
+    if (record.view != nullptr)
+        ::munmap (record.view, record.size);
+
+    if (record.handle >= 0)
+    {
+        const int fd = (int) record.handle;
+
+        // The last user frees the record. While we hold the exclusive lock, nobody can
+        // attach; anyone who opened the name meanwhile sees it unlinked and starts over.
+        if (::flock (fd, LOCK_EX | LOCK_NB) == 0 && ! isUnlinked (fd))
+            ::shm_unlink (record.systemName.toRawUTF8());
+
+        ::close (fd);
+    }
+
+    record = {};
+}
+
+void removeOrphanedRecord (int linkId)
+{
+    const auto name = systemRecordName (linkId);
+    const int fd = ::shm_open (name.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+
+    if (fd < 0)
+        return;
+
+    struct stat st {};
+
+    if (::fstat (fd, &st) == 0 && isOwnedByMe (st) && ::flock (fd, LOCK_EX | LOCK_NB) == 0 && ! isUnlinked (fd))
+        ::shm_unlink (name.toRawUTF8());
+
+    ::close (fd);
+}
+}
+
+#endif
