@@ -51,9 +51,16 @@ void GainLinkChannel::close()
     detachAndUnmap();
 }
 
+namespace
+{
+    // Link IDs run from 1 to 50; a record name is never built from anything else.
+    int clampId (int id) noexcept { return id < 1 ? 1 : (id > 50 ? 50 : id); }
+}
+
 bool GainLinkChannel::attach (int id, bool allowCreate, float gainDb, bool bypassed)
 {
     close();
+    id = clampId (id);
 
     LinkPlatform::SharedRecord mapping;
     bool isNew = false;
@@ -109,7 +116,7 @@ bool GainLinkChannel::open (int id)
 
 bool GainLinkChannel::switchTo (int id, float gainDb, bool bypassed)
 {
-    if (id == mappedId.load (std::memory_order_relaxed))
+    if (clampId (id) == mappedId.load (std::memory_order_relaxed))
         return true;
 
     if (ownsMapping.load (std::memory_order_relaxed))
@@ -231,6 +238,12 @@ bool GainLinkChannel::isWriter() const noexcept
 int GainLinkChannel::getMappedId() const noexcept
 {
     return mappedId.load (std::memory_order_relaxed);
+}
+
+void GainLinkChannel::accessViewForTesting (const std::function<void (GainLinkRecord*)>& fn) const
+{
+    ViewAccess access (*this);
+    fn (access.get());
 }
 
 bool GainLinkChannel::copyRecordBytes (std::uint8_t* dest72) const noexcept

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 /*  One processor's access to the shared record of its Link ID.
 
@@ -78,6 +79,10 @@ public:
 
     /** Copies the record's 72 bytes (for tests and diagnostics); false while unmapped. */
     bool copyRecordBytes (std::uint8_t* dest72) const noexcept;
+
+    /** Runs fn with the current view (null while unmapped) held exactly as publish and readFresh
+        hold it, so tests can keep an audio-thread access open across a Link ID switch. */
+    void accessViewForTesting (const std::function<void (GainLinkRecord*)>& fn) const;
 
     /** The freshness rule on its own: valid stamps are at most 6000 ms old, taken as an unsigned
         difference, so a stamp in the future is stale. */

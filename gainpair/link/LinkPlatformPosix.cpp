@@ -292,11 +292,21 @@ bool replaceFileWithText (const juce::File& file, const juce::String& text)
     if (file == juce::File() || ! isDirectoryNoFollow (file.getParentDirectory()))
         return false;
 
-    const auto temp = file.getParentDirectory()
-                          .getChildFile ("." + file.getFileName() + ".tmp"
-                                         + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()));
-    const auto tempPath = temp.getFullPathName();
-    const int fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A hidden temporary name of our own next to the target; every scan ignores hidden files.
+    thread_local juce::Random random;
+    juce::String tempPath;
+    int fd = -1;
+
+    for (int attempt = 0; attempt < 4 && fd < 0; ++attempt)
+    {
+        tempPath = file.getParentDirectory()
+                       .getChildFile ("." + file.getFileName() + ".tmp" + juce::String::toHexString (random.nextInt()))
+                       .getFullPathName();
+        fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
 
     if (fd < 0)
         return false;
