@@ -1,21 +1,108 @@
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
+#include "gainpair/link/LinkLockFiles.h"
+
+#include <cmath>
+
+namespace
+{
+    float levelDb (float linear) noexcept
+    {
+        return linear > 0.0f ? juce::jmax (20.0f * std::log10 (linear), -100.0f) : -100.0f;
+    }
+
+    float gainFactor (float db) noexcept
+    {
+        return db > -100.0f ? std::pow (10.0f, 0.05f * db) : 0.0f;
+    }
+
+    constexpr int maxRampedChannels = 8;
+}
+
+//==============================================================================
 LumoraAudioProcessor::LumoraAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+      parameters (*this, nullptr, PairState::rootTag, createParameterLayout())
 {
+    gainParam = parameters.getRawParameterValue ("gain");
+    linkIdParam = parameters.getRawParameterValue ("linkID");
+    bypassParam = parameters.getRawParameterValue ("bypass");
+
+    instanceId = LinkLockFiles::makeInstanceId();
+
+    const int id = LumoraLockFiles::findLinkId (instanceId);
+
+    if (auto* p = dynamic_cast<juce::AudioParameterInt*> (parameters.getParameter ("linkID")))
+        *p = id;
+
+    currentLinkId = id;
+    instanceLetter = LumoraLockFiles::assignInstanceLetter (id, instanceId);
+
+    const float g = getGainDb();
+    const bool b = isBypassed();
+    link.create (id, g, b);   // on failure the instance runs unlinked; the timer retries
+
+    displayGainDb = g;
+    gainSmoother.setRampSteps (DbSmoother::stepsFor (44100.0));
+    gainSmoother.setCurrentAndTargetValue (b ? 0.0f : g);
+    linkRole = LinkRole::alone;
+
+    startTimer (timerPeriodMs);
 }
 
 LumoraAudioProcessor::~LumoraAudioProcessor()
 {
     stopTimer();
+    releaseMasterClaim();
+
+    link.clearValid();
+
+    LumoraLockFiles::deleteOwnLockFile (currentLinkId, instanceId);
 }
 
+//==============================================================================
 juce::AudioProcessorValueTreeState::ParameterLayout LumoraAudioProcessor::createParameterLayout()
 {
-    return {};
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { "gain", 0 }, "Gain",
+        juce::NormalisableRange<float> (-48.0f, 48.0f, 0.01f), 0.0f,
+        juce::AudioParameterFloatAttributes().withLabel ({})
+                                             .withCategory (juce::AudioProcessorParameter::genericParameter)
+                                             .withStringFromValueFunction (dbValueToText)));
+    layout.add (createLinkIdParameter());
+    layout.add (createBypassParameter());
+    return layout;
+}
+
+float LumoraAudioProcessor::getGainDb() const noexcept
+{
+    if (gainParam == nullptr)
+        return 0.0f;
+    const float g = gainParam->load();
+    return std::isfinite (g) ? g : 0.0f;
+}
+
+int LumoraAudioProcessor::getLinkId() const noexcept
+{
+    if (linkIdParam == nullptr)
+        return 1;
+    const float v = linkIdParam->load();
+    return std::isfinite (v) ? juce::jlimit (1, 50, (int) v) : 1;
+}
+
+bool LumoraAudioProcessor::isBypassed() const noexcept
+{
+    return bypassParam != nullptr && bypassParam->load() > 0.5f;
+}
+
+float LumoraAudioProcessor::getTotalAppliedDb() const noexcept
+{
+    float total = 0.0f;
+    return link.readTotalApplied (total) ? total : 0.0f;
 }
 
 bool LumoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -31,28 +118,298 @@ juce::AudioProcessorEditor* LumoraAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-void LumoraAudioProcessor::prepareToPlay (double, int)
+//==============================================================================
+void LumoraAudioProcessor::prepareToPlay (double sampleRate, int)
 {
+    gainSmoother.setSampleRate (sampleRate);
+    gainSmoother.setCurrentAndTargetValue (isBypassed() ? 0.0f : getGainDb());
 }
 
-void LumoraAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void LumoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    // Audio passes through unchanged until the gain path is in place.
+    runBlock (buffer, false);
 }
 
-void LumoraAudioProcessor::timerCallback()
+void LumoraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    runBlock (buffer, true);
 }
 
+void LumoraAudioProcessor::runBlock (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numInputs = getTotalNumInputChannels();
+    const int numOutputs = getTotalNumOutputChannels();
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = juce::jmin (numInputs, buffer.getNumChannels());
+
+    if (! buffer.hasBeenCleared())
+        for (int ch = numChannels; ch < juce::jmin (numOutputs, buffer.getNumChannels()); ++ch)
+            buffer.clear (ch, 0, numSamples);
+
+    // Input metering, before any gain.
+    float peak = 0.0f;
+    float sum = 0.0f;
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const float* data = buffer.getReadPointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float v = data[i];
+            peak = juce::jmax (peak, std::abs (v));
+            sum += v * v;
+        }
+    }
+
+    peakDb = levelDb (peak);
+    rmsSum += sum;
+    rmsCount += numSamples * numChannels;
+
+    if (rmsCount >= 512)
+    {
+        rmsDb = levelDb (std::sqrt (rmsSum / (float) rmsCount));
+        rmsSum = 0.0f;
+        rmsCount = 0;
+    }
+
+    // A Link ID asked for through the parameter: the timer applies it.
+    const int id = getLinkId();
+    if (id != currentLinkId.load())
+        pendingLinkId = id;
+
+    const float g = getGainDb();
+    const bool b = isBypassed() || hostBypassed;
+
+    publishByRole (g, b);
+
+    gainSmoother.applyPendingJump();
+
+    if (hostBypassed)
+    {
+        // The host passes the audio on unchanged: the gain in effect is unity.
+        gainSmoother.setCurrentAndTargetValue (0.0f);
+        return;
+    }
+
+    gainSmoother.setTargetValue (b ? 0.0f : g);
+
+    if (gainSmoother.isSmoothing())
+    {
+        const int rampChannels = juce::jmin (numChannels, maxRampedChannels);
+        float* channels[maxRampedChannels] {};
+        for (int ch = 0; ch < rampChannels; ++ch)
+            channels[ch] = buffer.getWritePointer (ch);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float factor = gainFactor (gainSmoother.getNextValue());
+            for (int ch = 0; ch < rampChannels; ++ch)
+                channels[ch][i] *= factor;
+        }
+    }
+    else if (! buffer.hasBeenCleared())
+    {
+        const float factor = gainFactor (gainSmoother.getCurrentValue());
+        for (int ch = 0; ch < numChannels; ++ch)
+            buffer.applyGain (ch, 0, numSamples, factor);
+    }
+}
+
+void LumoraAudioProcessor::publishByRole (float gainDb, bool bypassed) noexcept
+{
+    switch (linkRole.load())
+    {
+        case LinkRole::alone:
+        case LinkRole::master:
+            link.publish (gainDb, bypassed);
+            displayGainDb = gainDb;
+            break;
+
+        case LinkRole::slave:
+        {
+            float masterGain = 0.0f;
+            bool masterBypassed = false;
+            if (link.readFresh (masterGain, masterBypassed))
+                displayGainDb = masterGain;
+            break;
+        }
+
+        case LinkRole::waiting:
+        default:
+            displayGainDb = gainDb;
+            break;
+    }
+}
+
+//==============================================================================
 void LumoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    PairState::write (parameters, *this, destData);
 }
 
 void LumoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    if (! PairState::load (data, sizeInBytes, parameters, *this))
+        return;
+
+    const float g = getGainDb();
+    const bool b = isBypassed();
+    gainSmoother.requestJump (b ? 0.0f : g);
+    displayGainDb = g;
+
+    const int id = getLinkId();
+    if (id != currentLinkId.load())
+        pendingLinkId = id;
+
+    // The role stays as it is until the next tick recounts the instances on the Link ID.
+    recountRequested = true;
+}
+
+//==============================================================================
+bool LumoraAudioProcessor::leads() const noexcept
+{
+    const auto role = linkRole.load();
+    return role == LinkRole::alone || role == LinkRole::master;
+}
+
+void LumoraAudioProcessor::claimMaster()
+{
+    link.setMasterLetter (instanceLetter.load());
+    linkRole = LinkRole::master;
+}
+
+void LumoraAudioProcessor::releaseMasterClaim()
+{
+    // Whatever the role: a master left alone keeps its letter in the record.
+    const char letter = instanceLetter.load();
+    if (letter != 0 && link.masterLetter() == letter)
+        link.setMasterLetter (0);
+}
+
+void LumoraAudioProcessor::updateLinkRole (int liveCount)
+{
+    if (liveCount > 1)
+    {
+        multipleInstances = true;
+        const char master = link.isMapped() ? link.masterLetter() : 0;
+
+        if (master == 0)
+            linkRole = LinkRole::waiting;
+        else if (master == instanceLetter.load())
+            linkRole = LinkRole::master;
+        else
+            linkRole = LinkRole::slave;
+    }
+    else
+    {
+        multipleInstances = false;
+        linkRole = LinkRole::alone;
+    }
+}
+
+void LumoraAudioProcessor::recount()
+{
+    const int n = LumoraLockFiles::countLiveInstances (currentLinkId.load());
+    liveInstanceCount = n;
+    updateLinkRole (n);
+}
+
+void LumoraAudioProcessor::syncFromMaster()
+{
+    if (linkRole.load() != LinkRole::slave)
+    {
+        slaveSyncTicks = 0;
+        return;
+    }
+
+    if (slaveSyncTicks < slaveSyncAfterTicks)
+    {
+        ++slaveSyncTicks;
+        return;
+    }
+
+    float masterGain = 0.0f;
+    bool masterBypassed = false;
+    if (! link.readFresh (masterGain, masterBypassed))
+        return;
+
+    if (auto* gain = parameters.getParameter ("gain"))
+        if (std::abs (getGainDb() - masterGain) > gainSyncThresholdDb)
+            gain->setValueNotifyingHost (gain->convertTo0to1 (masterGain));
+
+    if (auto* bypass = parameters.getParameter ("bypass"))
+        if (isBypassed() != masterBypassed)
+            bypass->setValueNotifyingHost (masterBypassed ? 1.0f : 0.0f);
+}
+
+void LumoraAudioProcessor::switchLinkId (int newId)
+{
+    const int oldId = currentLinkId.load();
+
+    // No publishing until the role on the new Link ID is known.
+    linkRole = LinkRole::waiting;
+    releaseMasterClaim();
+
+    LumoraLockFiles::moveLockFile (oldId, newId, instanceId, instanceLetter.load());
+
+    const float g = getGainDb();
+    const bool b = isBypassed();
+
+    // Always as a writer: an instance whose earlier create failed must still be able to lead.
+    if (link.isWriter())
+        link.switchTo (newId, g, b);
+    else
+        link.create (newId, g, b);
+
+    currentLinkId = newId;
+    displayGainDb = g;
+
+    instanceLetter = LumoraLockFiles::assignInstanceLetter (newId, instanceId);
+
+    recount();
+    if (leads())
+        link.publish (g, b);
+}
+
+void LumoraAudioProcessor::timerCallback()
+{
+    // 1. Link ID switch.
+    const int p = pendingLinkId.load();
+    if (p != -1 && p != currentLinkId.load())
+    {
+        int expected = p;
+        pendingLinkId.compare_exchange_strong (expected, -1);
+        switchLinkId (p);
+    }
+
+    // 2. Without a record (its creation failed), try again.
+    if (! link.isMapped())
+        link.create (currentLinkId.load(), getGainDb(), isBypassed());
+
+    // 3. Master claim.
+    if (masterClaimRequested.exchange (false))
+        claimMaster();
+
+    // 4. Live count, every fifth tick or when a state load asked for it.
+    int n = liveInstanceCount.load();
+    const bool recountAsked = recountRequested.exchange (false);
+    if (tickCounter % recountEveryTicks == 0 || recountAsked)
+    {
+        n = LumoraLockFiles::countLiveInstances (currentLinkId.load());
+        liveInstanceCount = n;
+    }
+
+    // 5. Role.
+    updateLinkRole (n);
+
+    // 6. Slave synchronisation.
+    syncFromMaster();
+
+    // 7. Heartbeat.
+    if (++tickCounter >= heartbeatEveryTicks)
+    {
+        tickCounter = 0;
+        LumoraLockFiles::refreshLockFile (currentLinkId.load(), instanceId, instanceLetter.load());
+    }
 }

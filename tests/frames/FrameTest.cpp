@@ -2,6 +2,7 @@
 #include "wendrax/processor/WendraxAudioProcessor.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 #include "gainpair/tessik/TessikAudioProcessor.h"
+#include "gainpair/link/LinkTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ namespace
 
 TEST (ProcessorFrames, FixedAnswers)
 {
+    ScopedLinkTestEnvironment linkEnv;   // the pair's processors join a private gain link
     WendraxAudioProcessor wendrax;
     LumoraAudioProcessor lumora;
     TessikAudioProcessor tessik;
@@ -70,6 +72,7 @@ TEST (ProcessorFrames, FixedAnswers)
 
 TEST (ProcessorFrames, BusLayoutRules)
 {
+    ScopedLinkTestEnvironment linkEnv;
     WendraxAudioProcessor wendrax;
     LumoraAudioProcessor lumora;
     TessikAudioProcessor tessik;

@@ -3,15 +3,79 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace
 {
     std::unique_ptr<juce::AudioPluginInstance> loadLumora()
     {
         return loadThroughJuceHost (bundleFile (KV_BUNDLE_LUMORA));
     }
+
+    // The bundle joins the gain link in the user's application-data folder: give it a home of
+    // its own for the test so no real lock file is touched.
+    struct LumoraHost : ::testing::Test
+    {
+        juce::TemporaryFile home { "lumora_host_home" };
+        juce::String previousHome;
+        bool hadHome = false;
+
+        LumoraHost()
+        {
+            if (const char* h = std::getenv ("HOME"))
+            {
+                hadHome = true;
+                previousHome = h;
+            }
+            home.getFile().createDirectory();
+            ::setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+        }
+
+        ~LumoraHost() override
+        {
+            if (hadHome)
+                ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+            else
+                ::unsetenv ("HOME");
+            home.getFile().deleteRecursively();
+        }
+    };
+
+    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+    {
+        for (auto* p : plugin.getParameters())
+            if (p->getName (100) == name)
+                return p;
+        return nullptr;
+    }
+
+    // The plug-in's own "Bypass" parameter, third in its list (not the host's bypass switch).
+    juce::AudioProcessorParameter* pluginBypass (juce::AudioPluginInstance& plugin)
+    {
+        const auto& params = plugin.getParameters();
+        return params.size() > 2 ? params[2] : nullptr;
+    }
+
+    // Processes `numSamples` of a constant 0.5 in blocks of 480 and returns the last sample.
+    float runConstant (juce::AudioPluginInstance& plugin, int numSamples, bool hostBypassed = false)
+    {
+        juce::AudioBuffer<float> buffer (2, 480);
+        juce::MidiBuffer midi;
+        for (int done = 0; done < numSamples; done += 480)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, 480);
+            if (hostBypassed)
+                plugin.processBlockBypassed (buffer, midi);
+            else
+                plugin.processBlock (buffer, midi);
+        }
+        return buffer.getSample (1, 479);
+    }
 }
 
-TEST (LumoraHost, BusLayouts)
+TEST_F (LumoraHost, BusLayouts)
 {
     auto plugin = loadLumora();
     ASSERT_NE (plugin, nullptr);
@@ -35,7 +99,7 @@ TEST (LumoraHost, BusLayouts)
     }
 }
 
-TEST (LumoraHost, ProcessesABlockAndKeepsItsState)
+TEST_F (LumoraHost, ProcessesABlockAndKeepsItsState)
 {
     auto plugin = loadLumora();
     auto second = loadLumora();
@@ -59,4 +123,103 @@ TEST (LumoraHost, ProcessesABlockAndKeepsItsState)
     EXPECT_GT (original.getSize(), 0u);
     EXPECT_EQ (roundTripState (*plugin, *second), original);
     plugin->releaseResources();
+}
+
+TEST_F (LumoraHost, ParametersAsTheHostSeesThem)
+{
+    auto plugin = loadLumora();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto& params = plugin->getParameters();
+    ASSERT_GE (params.size(), 3);
+    EXPECT_EQ (params[0]->getName (100), "Gain");
+    EXPECT_EQ (params[1]->getName (100), "Link ID");
+    EXPECT_EQ (params[2]->getName (100), "Bypass");
+
+    struct Case { int index; float normalised; const char* text; };
+    const Case cases[] = {
+        { 0, 0.5f, "0.0 dB" },
+        { 0, 1.0f, "48.0 dB" },
+        { 0, 0.0f, "-48.0 dB" },
+        { 0, 0.5625f, "6.0 dB" },
+        { 1, 0.0f, "1" },
+        { 1, 1.0f, "50" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_EQ (params[c.index]->getText (c.normalised, 100), c.text);
+    }
+
+    EXPECT_FLOAT_EQ (params[0]->getDefaultValue(), 0.5f);
+    EXPECT_FLOAT_EQ (params[2]->getDefaultValue(), 0.0f);
+
+    // The plug-in's "Bypass" is an ordinary parameter; the host's bypass switch is another one.
+    auto* hostBypass = plugin->getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+    EXPECT_NE (hostBypass, params[2]);
+}
+
+TEST_F (LumoraHost, AppliesItsGainAfterTheRamp)
+{
+    auto plugin = loadLumora();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 480);
+
+    struct Case { float gainDb; bool bypass; float factor; };
+    const Case cases[] = {
+        { -6.0f, false, std::pow (10.0f, -0.3f) },
+        { 12.0f, false, std::pow (10.0f, 0.6f) },
+        { 12.0f, true, 1.0f },
+        { -48.0f, false, std::pow (10.0f, -2.4f) },
+    };
+
+    auto* gain = findParameter (*plugin, "Gain");
+    auto* bypass = pluginBypass (*plugin);
+    ASSERT_NE (gain, nullptr);
+    ASSERT_NE (bypass, nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.gainDb);
+        gain->setValueNotifyingHost ((c.gainDb + 48.0f) / 96.0f);
+        bypass->setValueNotifyingHost (c.bypass ? 1.0f : 0.0f);
+        // 0.15 s at 48 kHz is 7200 samples; 9600 leave the ramp behind.
+        EXPECT_NEAR (runConstant (*plugin, 9600), 0.5f * c.factor, 1.0e-4f * c.factor);
+    }
+}
+
+TEST_F (LumoraHost, HostBypassPassesTheAudioUnchanged)
+{
+    auto plugin = loadLumora();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 480);
+    findParameter (*plugin, "Gain")->setValueNotifyingHost ((18.0f + 48.0f) / 96.0f);
+    runConstant (*plugin, 9600);
+
+    EXPECT_EQ (runConstant (*plugin, 960, true), 0.5f);
+}
+
+TEST_F (LumoraHost, StateCarriesTheParametersToAnotherInstance)
+{
+    auto a = loadLumora();
+    auto b = loadLumora();
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (b, nullptr);
+
+    findParameter (*a, "Gain")->setValueNotifyingHost (0.75f);   // +24 dB
+    pluginBypass (*a)->setValueNotifyingHost (1.0f);
+
+    juce::MemoryBlock state;
+    a->getStateInformation (state);
+    b->setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_FLOAT_EQ (findParameter (*b, "Gain")->getValue(), 0.75f);
+    EXPECT_GT (pluginBypass (*b)->getValue(), 0.5f);
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PARAMETERS");
+    EXPECT_EQ (xml->getIntAttribute ("editorWidth"), 300);
+    EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("uiScale"), 1.0);
 }

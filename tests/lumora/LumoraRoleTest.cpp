@@ -1,0 +1,457 @@
+// Lumora's link roles among several instances in one process, their 100 ms timers driven by
+// hand with the link's manual clock.
+#include "LinkSandbox.h"
+
+#include "gainpair/lumora/LumoraAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace
+{
+    // A shared-memory object of another user under a record's name: the link must refuse it.
+    bool blockRecordName (const juce::String& name)
+    {
+        const int fd = ::shm_open (name.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            return false;
+        const bool ok = ::ftruncate (fd, 72) == 0 && ::fchown (fd, 65534, 65534) == 0;
+        ::close (fd);
+        return ok;
+    }
+
+    void unblockRecordName (const juce::String& name)
+    {
+        ::shm_unlink (name.toRawUTF8());
+    }
+
+    constexpr juce::int64 startMs = 1'700'000'000'000;
+
+    void setParam (LumoraAudioProcessor& p, const char* id, float value)
+    {
+        auto* param = p.parameters.getParameter (id);
+        param->setValueNotifyingHost (param->convertTo0to1 (value));
+    }
+
+    void block (LumoraAudioProcessor& p, int numSamples = 64)
+    {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+    }
+
+    struct LumoraRoles : ::testing::Test
+    {
+        LinkSandbox sandbox;
+
+        LumoraRoles() { sandbox.env.useManualClock (startMs); }
+
+        std::unique_ptr<LumoraAudioProcessor> make()
+        {
+            auto p = std::make_unique<LumoraAudioProcessor>();
+            p->prepareToPlay (48000.0, 64);
+            return p;
+        }
+
+        // One 100 ms timer period: the clock moves on, then each instance ticks in turn.
+        template <typename... Ps>
+        void tick (Ps&... ps)
+        {
+            sandbox.env.advance (100);
+            (ps.timerCallback(), ...);
+        }
+
+        template <typename... Ps>
+        void ticks (int n, Ps&... ps)
+        {
+            for (int i = 0; i < n; ++i)
+                tick (ps...);
+        }
+
+        // Moves an instance to a Link ID as the user would: the parameter, a block, a tick.
+        void moveTo (LumoraAudioProcessor& p, int id)
+        {
+            setParam (p, "linkID", (float) id);
+            block (p);
+            sandbox.env.advance (1);
+            p.timerCallback();
+            ASSERT_EQ (p.currentLinkId.load(), id);
+        }
+
+        // True when a block of p stamps the record of its Link ID.
+        bool publishes (LumoraAudioProcessor& p)
+        {
+            const int id = p.currentLinkId.load();
+            const auto before = sandbox.record (id).lastUpdateMs;
+            sandbox.env.advance (3);
+            block (p);
+            return sandbox.record (id).lastUpdateMs != before;
+        }
+    };
+}
+
+TEST_F (LumoraRoles, ALoneInstancePublishesOnEveryBlock)
+{
+    auto a = make();
+    setParam (*a, "gain", 7.5f);
+    tick (*a);
+    EXPECT_EQ (a->linkRole.load(), LinkRole::alone);
+    EXPECT_FALSE (a->multipleInstances.load());
+    EXPECT_EQ (a->liveInstanceCount.load(), 1);
+    EXPECT_EQ (a->instanceLetter.load(), 'A');
+
+    EXPECT_TRUE (publishes (*a));
+    const auto r = sandbox.record (a->currentLinkId);
+    EXPECT_EQ (r.gainDb, 7.5f);
+    EXPECT_EQ (r.bypassed, 0);
+    EXPECT_EQ (r.valid, 1);
+    EXPECT_EQ (r.lastUpdateMs, LinkPlatform::nowMs());
+    EXPECT_EQ (a->displayGainDb.load(), 7.5f);
+
+    setParam (*a, "bypass", 1.0f);
+    block (*a);
+    EXPECT_EQ (sandbox.record (a->currentLinkId).bypassed, 1);
+}
+
+TEST_F (LumoraRoles, NewInstancesTakeFreeLinkIds)
+{
+    auto a = make();
+    auto b = make();
+    EXPECT_EQ (a->currentLinkId.load(), 1);
+    EXPECT_EQ (b->currentLinkId.load(), 2);
+    EXPECT_EQ (b->getLinkId(), 2);   // the parameter follows the choice
+    EXPECT_EQ (b->instanceLetter.load(), 'A');
+}
+
+TEST_F (LumoraRoles, TwoWithoutAClaimBothWait)
+{
+    auto a = make();
+    auto b = make();
+    moveTo (*b, 1);
+    tick (*a, *b);   // a's count still says 1 until its next recount
+
+    ticks (5, *a, *b);
+    EXPECT_EQ (a->linkRole.load(), LinkRole::waiting);
+    EXPECT_EQ (b->linkRole.load(), LinkRole::waiting);
+    EXPECT_TRUE (a->multipleInstances.load() && b->multipleInstances.load());
+    EXPECT_EQ (a->liveInstanceCount.load(), 2);
+    EXPECT_NE (a->instanceLetter.load(), b->instanceLetter.load());
+
+    EXPECT_FALSE (publishes (*a));
+    EXPECT_FALSE (publishes (*b));
+
+    // Nobody leads: after 6 s the record is stale for every reader.
+    ticks (61, *a, *b);
+    block (*a);
+    block (*b);
+    GainLinkChannel reader;
+    ASSERT_TRUE (reader.open (1));
+    float g = 0;
+    bool byp = false;
+    EXPECT_FALSE (reader.readFresh (g, byp));
+}
+
+TEST_F (LumoraRoles, AClaimMakesMasterAndSlavesAndTheSlavesFollow)
+{
+    auto a = make();
+    auto b = make();
+    auto c = make();
+    moveTo (*b, 1);
+    moveTo (*c, 1);
+    ticks (5, *a, *b, *c);
+    ASSERT_EQ (a->liveInstanceCount.load(), 3);
+
+    setParam (*a, "gain", -9.0f);
+    setParam (*b, "gain", 4.0f);
+    setParam (*c, "gain", 4.0f);
+    a->requestMasterClaim();
+    tick (*a, *b, *c);
+
+    EXPECT_EQ (a->linkRole.load(), LinkRole::master);
+    EXPECT_EQ (b->linkRole.load(), LinkRole::slave);
+    EXPECT_EQ (c->linkRole.load(), LinkRole::slave);
+    EXPECT_EQ (sandbox.record (1).masterLetter, a->instanceLetter.load());
+
+    EXPECT_TRUE (publishes (*a));
+    EXPECT_FALSE (publishes (*b));
+    EXPECT_FALSE (publishes (*c));
+    EXPECT_EQ (sandbox.record (1).gainDb, -9.0f);
+
+    // A slave shows the master's gain at once but keeps its own parameters for five ticks.
+    EXPECT_EQ (b->displayGainDb.load(), -9.0f);
+    for (int i = 0; i < 4; ++i)
+    {
+        block (*a);
+        tick (*a, *b, *c);
+    }
+    EXPECT_EQ (b->getGainDb(), 4.0f);
+    block (*a);
+    tick (*a, *b, *c);   // the sixth tick as slave synchronises
+    EXPECT_NEAR (b->getGainDb(), -9.0f, 0.005f);
+    EXPECT_NEAR (c->getGainDb(), -9.0f, 0.005f);
+
+    // Bypass follows too.
+    setParam (*a, "bypass", 1.0f);
+    block (*a);
+    tick (*a, *b, *c);
+    EXPECT_TRUE (b->isBypassed());
+    EXPECT_TRUE (c->isBypassed());
+
+    // A claim in c moves the lead.
+    c->requestMasterClaim();
+    tick (*c, *a, *b);
+    EXPECT_EQ (c->linkRole.load(), LinkRole::master);
+    EXPECT_EQ (a->linkRole.load(), LinkRole::slave);
+    EXPECT_EQ (b->linkRole.load(), LinkRole::slave);
+}
+
+TEST_F (LumoraRoles, SlaveGainThreshold)
+{
+    struct Case { float slaveGain; bool corrected; };
+    const Case cases[] = { { 3.04f, false }, { 2.96f, false }, { 3.06f, true }, { 2.94f, true }, { -20.0f, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.slaveGain);
+        auto a = make();
+        auto b = make();
+        moveTo (*b, a->currentLinkId);
+        setParam (*a, "gain", 3.0f);
+        setParam (*b, "gain", c.slaveGain);
+        a->requestMasterClaim();
+        ticks (5, *a, *b);
+        block (*a);
+        tick (*a, *b);
+        ASSERT_EQ (b->linkRole.load(), LinkRole::slave);
+
+        ticks (6, *a, *b);
+        block (*a);
+        tick (*a, *b);
+        if (c.corrected)
+            EXPECT_NEAR (b->getGainDb(), 3.0f, 0.005f);
+        else
+            EXPECT_NEAR (b->getGainDb(), c.slaveGain, 1.0e-4f);
+    }
+}
+
+TEST_F (LumoraRoles, SlaveKeepsItsValuesWhenTheMasterStopsPublishing)
+{
+    auto a = make();
+    auto b = make();
+    moveTo (*b, 1);
+    a->requestMasterClaim();
+    ticks (5, *a, *b);
+    ASSERT_EQ (b->linkRole.load(), LinkRole::slave);
+
+    // The master's host stops calling its audio: its last stamp ages past 6 s while both
+    // timers keep running.
+    ticks (70, *a, *b);
+    setParam (*a, "gain", 6.0f);
+    setParam (*b, "gain", 1.0f);
+    ticks (10, *a, *b);
+
+    EXPECT_EQ (b->linkRole.load(), LinkRole::slave);
+    EXPECT_NEAR (b->getGainDb(), 1.0f, 1.0e-4f);
+    EXPECT_FALSE (publishes (*b));
+}
+
+TEST_F (LumoraRoles, DestroyedMasterReleasesTheRecord)
+{
+    auto a = make();
+    auto b = make();
+    auto c = make();
+    moveTo (*b, 1);
+    moveTo (*c, 1);
+    a->requestMasterClaim();
+    ticks (5, *a, *b, *c);
+    sandbox.record (1);   // keep the record in view
+    ASSERT_EQ (b->linkRole.load(), LinkRole::slave);
+
+    a.reset();
+    auto r = sandbox.record (1);
+    EXPECT_EQ (r.masterLetter, 0);
+    EXPECT_EQ (r.valid, 0);
+
+    tick (*b, *c);
+    EXPECT_EQ (b->linkRole.load(), LinkRole::waiting);
+    EXPECT_EQ (c->linkRole.load(), LinkRole::waiting);
+
+    c.reset();
+    ticks (5, *b);   // the next recount finds b alone
+    EXPECT_EQ (b->linkRole.load(), LinkRole::alone);
+    EXPECT_TRUE (publishes (*b));
+    EXPECT_EQ (sandbox.record (1).valid, 1);
+}
+
+TEST_F (LumoraRoles, MasterLeftAloneReleasesItsClaimWhenDestroyed)
+{
+    auto a = make();
+    auto b = make();
+    moveTo (*b, 1);
+    a->requestMasterClaim();
+    ticks (5, *a, *b);
+    ASSERT_EQ (a->linkRole.load(), LinkRole::master);
+    const char letterOfA = a->instanceLetter.load();
+
+    b.reset();
+    ticks (5, *a);
+    ASSERT_EQ (a->linkRole.load(), LinkRole::alone);
+    ASSERT_EQ (sandbox.record (1).masterLetter, letterOfA);
+
+    a.reset();
+    EXPECT_EQ (sandbox.record (1).masterLetter, 0);
+
+    // The next instance that gets that letter is not master unasked.
+    auto c = make();
+    auto d = make();
+    moveTo (*d, 1);
+    ticks (5, *c, *d);
+    ASSERT_EQ (c->instanceLetter.load(), letterOfA);
+    EXPECT_EQ (c->linkRole.load(), LinkRole::waiting);
+    EXPECT_EQ (d->linkRole.load(), LinkRole::waiting);
+}
+
+TEST_F (LumoraRoles, MasterSwitchingLinkIdReleasesTheOldRecordAndLeadsTheNew)
+{
+    auto a = make();
+    auto b = make();
+    moveTo (*b, 1);
+    setParam (*a, "gain", -3.0f);
+    a->requestMasterClaim();
+    ticks (5, *a, *b);
+    ASSERT_EQ (a->linkRole.load(), LinkRole::master);
+
+    moveTo (*a, 12);
+    const auto old = sandbox.record (1);
+    EXPECT_EQ (old.masterLetter, 0);
+    EXPECT_EQ (old.valid, 0);
+
+    // Alone on Link ID 12 and published there at the switch.
+    EXPECT_EQ (a->linkRole.load(), LinkRole::alone);
+    EXPECT_FALSE (a->multipleInstances.load());
+    const auto fresh = sandbox.record (12);
+    EXPECT_EQ (fresh.valid, 1);
+    EXPECT_EQ (fresh.gainDb, -3.0f);
+    EXPECT_EQ (fresh.lastUpdateMs, LinkPlatform::nowMs());
+    EXPECT_EQ (a->instanceLetter.load(), 'B');   // its moved file still said "A"
+
+    tick (*b);
+    EXPECT_EQ (b->linkRole.load(), LinkRole::waiting);
+    ticks (5, *b);
+    EXPECT_EQ (b->linkRole.load(), LinkRole::alone);
+}
+
+TEST_F (LumoraRoles, NewcomerOnALedLinkIdDoesNotPublish)
+{
+    auto a = make();
+    auto b = make();
+    setParam (*a, "gain", 5.0f);
+    setParam (*b, "gain", -7.0f);
+    ticks (2, *a, *b);
+    block (*a);
+    ASSERT_EQ (sandbox.record (1).gainDb, 5.0f);
+
+    moveTo (*b, 1);
+    EXPECT_EQ (b->linkRole.load(), LinkRole::waiting);
+    EXPECT_EQ (b->liveInstanceCount.load(), 2);
+    EXPECT_EQ (sandbox.record (1).gainDb, 5.0f);
+    EXPECT_FALSE (publishes (*b));
+    EXPECT_EQ (sandbox.record (1).gainDb, 5.0f);
+}
+
+TEST_F (LumoraRoles, StateLoadKeepsTheRoleUntilTheRecount)
+{
+    auto a = make();
+    auto b = make();
+    moveTo (*b, 1);
+    ticks (5, *a, *b);
+    ASSERT_EQ (b->linkRole.load(), LinkRole::waiting);
+
+    juce::MemoryBlock state;
+    b->getStateInformation (state);
+    b->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (b->linkRole.load(), LinkRole::waiting);
+    EXPECT_FALSE (publishes (*b));
+
+    // The next tick recounts at once, whatever the tick counter says.
+    a.reset();
+    tick (*b);
+    EXPECT_EQ (b->linkRole.load(), LinkRole::alone);
+}
+
+TEST_F (LumoraRoles, DuplicateLettersBothLeadOnceClaimed)
+{
+    auto a = make();
+    ASSERT_EQ (a->instanceLetter.load(), 'A');
+
+    // a's heartbeat is late: its file looks stale to a newcomer, which takes the same Link ID
+    // and the same letter; a's next heartbeat brings its file back.
+    sandbox.env.advance (7000);
+    auto b = make();
+    ASSERT_EQ (b->currentLinkId.load(), 1);
+    ASSERT_EQ (b->instanceLetter.load(), 'A');
+    ticks (20, *a, *b);
+
+    a->requestMasterClaim();
+    tick (*a, *b);
+    EXPECT_EQ (a->linkRole.load(), LinkRole::master);
+    EXPECT_EQ (b->linkRole.load(), LinkRole::master);
+    EXPECT_TRUE (publishes (*a));
+    EXPECT_TRUE (publishes (*b));
+}
+
+TEST_F (LumoraRoles, RecordCreationIsRetriedUntilItWorks)
+{
+    // Another user's object under the record's name blocks the creation; the instance runs
+    // unlinked until the name is free again, then creates the record and leads it.
+    const auto name = LinkPlatform::systemRecordName (1);
+    ASSERT_TRUE (blockRecordName (name));
+
+    auto a = make();
+    setParam (*a, "gain", 2.5f);
+    EXPECT_FALSE (a->link.isMapped());
+    tick (*a);
+    block (*a);
+    EXPECT_FALSE (a->link.isMapped());
+
+    unblockRecordName (name);
+    tick (*a);
+    EXPECT_TRUE (a->link.isMapped());
+    block (*a);
+    EXPECT_EQ (sandbox.record (1).gainDb, 2.5f);
+    EXPECT_EQ (sandbox.record (1).valid, 1);
+}
+
+TEST_F (LumoraRoles, HostBypassIsPublishedAsBypass)
+{
+    auto a = make();
+    setParam (*a, "gain", 8.0f);
+    tick (*a);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, 64);
+    juce::MidiBuffer midi;
+    sandbox.env.advance (5);
+    a->processBlockBypassed (buffer, midi);
+
+    const auto r = sandbox.record (1);
+    EXPECT_EQ (r.bypassed, 1);
+    EXPECT_EQ (r.gainDb, 8.0f);
+    EXPECT_EQ (r.lastUpdateMs, LinkPlatform::nowMs());
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ (buffer.getSample (0, i), 0.5f);
+
+    // Back from the host's bypass the gain ramps in from unity.
+    block (*a);
+    EXPECT_EQ (sandbox.record (1).bypassed, 0);
+    EXPECT_LT (a->gainSmoother.getCurrentValue(), 1.0f);
+    EXPECT_TRUE (a->gainSmoother.isSmoothing());
+}
