@@ -143,6 +143,33 @@ TEST_F (TessikProcessor, MonoInputWithStereoOutputClearsTheSecondChannel)
     EXPECT_EQ (buffer.getMagnitude (1, 0, 64), 0.0f);
 }
 
+TEST_F (TessikProcessor, AcceptsAnyInputBesideAMonoOrStereoOutput)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case { Set in, out; bool accepted; };
+    const Case cases[] = {
+        { Set::create7point1(),       Set::mono(),          true  },
+        { Set::discreteChannels (8),  Set::mono(),          true  },
+        { Set::discreteChannels (10), Set::stereo(),        true  },
+        { Set(),                      Set::stereo(),        true  },
+        { Set::stereo(),              Set::create5point1(), false },
+        { Set::stereo(),              Set::quadraphonic(),  false },
+        { Set::stereo(),              Set(),                false },
+    };
+
+    TessikAudioProcessor tessik;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((c.in.getDescription() + " -> " + c.out.getDescription()).toStdString());
+        juce::AudioProcessor::BusesLayout layout;
+        if (! c.in.isDisabled())
+            layout.inputBuses.add (c.in);
+        if (! c.out.isDisabled())
+            layout.outputBuses.add (c.out);
+        EXPECT_EQ (tessik.isBusesLayoutSupported (layout), c.accepted);
+    }
+}
+
 TEST_F (TessikProcessor, OutputMeterFloorsAndWindows)
 {
     TessikAudioProcessor tessik;
