@@ -79,6 +79,19 @@ juce::Array<juce::File> listLockFiles (int id, Kind kind)
     return LinkPlatform::listFiles (linkFolder (id), pattern (kind));
 }
 
+std::vector<LockFileEntry> scanLockFiles (int id, Kind kind)
+{
+    std::vector<LockFileEntry> entries;
+
+    for (const auto& file : listLockFiles (id, kind))
+    {
+        const auto t = lastWriteMs (file);
+        entries.push_back ({ file, t, isLiveAge (t, LinkPlatform::nowMs()) });
+    }
+
+    return entries;
+}
+
 juce::int64 lastWriteMs (const juce::File& file)
 {
     return LinkPlatform::lastWriteMs (file);

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 /*  The lock files through which Lumora and Tessik instances see each other:
         <application data>/GainLink/ID_<n>/lumora_<instanceId>.lock   text "<ms>|<letter>"
         <application data>/GainLink/ID_<n>/tessik_<instanceId>.lock   text "<ms>"
@@ -55,6 +57,17 @@ namespace LinkLockFiles
     /** The lock files of one kind in the folder of id, in listing order (injectable for tests),
         hidden files excluded. Empty when the folder does not exist. */
     juce::Array<juce::File> listLockFiles (int id, Kind kind);
+
+    /** One listed lock file with its last-write time and liveness, the clock read for it. */
+    struct LockFileEntry
+    {
+        juce::File file;
+        juce::int64 lastWriteMs = 0;
+        bool live = false;
+    };
+
+    /** listLockFiles with each file's time and liveness, in the same order. */
+    std::vector<LockFileEntry> scanLockFiles (int id, Kind kind);
 
     /** Last-write time in ms since 1970, 0 when unreadable. */
     juce::int64 lastWriteMs (const juce::File& file);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -347,6 +348,20 @@ TEST_F (LockFilesTest, CountAndListSeeOnlyTheirOwnKind)
     EXPECT_EQ (LinkLockFiles::listLockFiles (4, Kind::tessik).size(), 1);
     EXPECT_EQ (LinkLockFiles::listLockFiles (4, Kind::any).size(), 4);
     EXPECT_TRUE (folder (4).getChildFile ("lumora_c.lock").existsAsFile());   // counting deletes nothing
+
+    setOrder (Order::descending);
+    const auto entries = LinkLockFiles::scanLockFiles (4, Kind::lumora);
+    ASSERT_EQ (entries.size(), 3u);
+    const std::tuple<const char*, juce::int64, bool> expected[] = {
+        { "lumora_c.lock", now0 - 8000, false }, { "lumora_b.lock", now0 - 5000, true }, { "lumora_a.lock", now0, true }
+    };
+
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        EXPECT_EQ (entries[i].file.getFileName(), std::get<0> (expected[i]));
+        EXPECT_EQ (entries[i].lastWriteMs, std::get<1> (expected[i]));
+        EXPECT_EQ (entries[i].live, std::get<2> (expected[i]));
+    }
 }
 
 TEST_F (LockFilesTest, HeartbeatIntoMissingFolderFailsQuietly)
