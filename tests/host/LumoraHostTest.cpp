@@ -57,6 +57,29 @@ namespace
         return params.size() > 2 ? params[2] : nullptr;
     }
 
+    // The host's state wraps the plug-in's own blob: XML "VST3PluginState" with the component's
+    // state in base64 under "IComponent".
+    std::unique_ptr<juce::XmlElement> pluginXml (const juce::MemoryBlock& hostState)
+    {
+        auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        if (outer == nullptr || outer->getChildByName ("IComponent") == nullptr)
+            return nullptr;
+        juce::MemoryBlock component;
+        if (! component.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText()))
+            return nullptr;
+        return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    }
+
+    juce::MemoryBlock hostStateOf (const juce::XmlElement& plugin)
+    {
+        juce::MemoryBlock component, hostState;
+        juce::AudioProcessor::copyXmlToBinary (plugin, component);
+        juce::XmlElement outer ("VST3PluginState");
+        outer.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+        juce::AudioProcessor::copyXmlToBinary (outer, hostState);
+        return hostState;
+    }
+
     // Processes `numSamples` of a constant 0.5 in blocks of 480 and returns the last sample.
     float runConstant (juce::AudioPluginInstance& plugin, int numSamples, bool hostBypassed = false)
     {
@@ -217,9 +240,44 @@ TEST_F (LumoraHost, StateCarriesTheParametersToAnotherInstance)
     EXPECT_FLOAT_EQ (findParameter (*b, "Gain")->getValue(), 0.75f);
     EXPECT_GT (pluginBypass (*b)->getValue(), 0.5f);
 
-    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    auto xml = pluginXml (state);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "PARAMETERS");
     EXPECT_EQ (xml->getIntAttribute ("editorWidth"), 300);
     EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("uiScale"), 1.0);
+    EXPECT_EQ (xml->getStringAttribute ("tooltipsOn"), "0");
+}
+
+TEST_F (LumoraHost, StateFromTheHostIsScreened)
+{
+    auto plugin = loadLumora();
+    ASSERT_NE (plugin, nullptr);
+
+    struct Case { const char* what; const char* tag; const char* width; const char* scale; int expectedWidth; double expectedScale; };
+    const Case cases[] = {
+        { "clamped width, scale in range", "PARAMETERS", "900", "0.75", 700, 0.75 },
+        { "other root: nothing changes", "Other", "500", "0.5", 700, 0.75 },
+        { "narrow width, scale out of range", "PARAMETERS", "250", "7", 300, 1.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::MemoryBlock before;
+        plugin->getStateInformation (before);
+        auto xml = pluginXml (before);
+        ASSERT_NE (xml, nullptr);
+        xml->setTagName (c.tag);
+        xml->setAttribute ("editorWidth", c.width);
+        xml->setAttribute ("uiScale", c.scale);
+        const auto hostState = hostStateOf (*xml);
+        plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+        juce::MemoryBlock after;
+        plugin->getStateInformation (after);
+        auto saved = pluginXml (after);
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getIntAttribute ("editorWidth"), c.expectedWidth);
+        EXPECT_DOUBLE_EQ (saved->getDoubleAttribute ("uiScale"), c.expectedScale);
+    }
 }

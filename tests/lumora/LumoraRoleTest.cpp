@@ -455,3 +455,19 @@ TEST_F (LumoraRoles, HostBypassIsPublishedAsBypass)
     EXPECT_LT (a->gainSmoother.getCurrentValue(), 1.0f);
     EXPECT_TRUE (a->gainSmoother.isSmoothing());
 }
+
+TEST_F (LumoraRoles, RunsWithoutAnApplicationDataFolder)
+{
+    sandbox.env.makeRootUnknown();
+    auto a = make();
+    EXPECT_EQ (a->currentLinkId.load(), 1);
+    setParam (*a, "gain", -2.0f);
+    ticks (25, *a);
+    EXPECT_EQ (a->linkRole.load(), LinkRole::alone);
+    EXPECT_TRUE (publishes (*a));
+    EXPECT_EQ (sandbox.record (1).gainDb, -2.0f);
+
+    moveTo (*a, 4);
+    EXPECT_EQ (a->linkRole.load(), LinkRole::alone);
+    EXPECT_EQ (sandbox.record (4).gainDb, -2.0f);
+}

@@ -1,0 +1,100 @@
+// A Lumora instance and a master Lumora in another process: the other process is a forked
+// child that plays the master through the link's own record and lock-file operations.
+#include "LinkSandbox.h"
+
+#include "gainpair_link/LinkTestSupport.h"
+#include "gainpair/lumora/LumoraAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+namespace
+{
+    void setParam (LumoraAudioProcessor& p, const char* id, float value)
+    {
+        auto* param = p.parameters.getParameter (id);
+        param->setValueNotifyingHost (param->convertTo0to1 (value));
+    }
+
+    void block (LumoraAudioProcessor& p)
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+    }
+}
+
+TEST (LumoraAcrossProcesses, FollowsAMasterElsewhereAndLeadsWhenItCrashes)
+{
+    LinkSandbox sandbox;
+    sandbox.env.useManualClock (1'700'000'000'000);
+
+    LumoraAudioProcessor a;
+    a.prepareToPlay (48000.0, 64);
+    ASSERT_EQ (a.currentLinkId.load(), 1);
+    setParam (a, "gain", -4.0f);
+
+    linktest::Pipe ready, done;
+    const pid_t pid = ::fork();
+
+    if (pid == 0)
+    {
+        // The other process: a Lumora instance with letter 'Q' that claimed master and
+        // publishes +11 dB, bypassed. It ends without any clean-up, as a crashed host would.
+        GainLinkChannel channel;
+        int failures = 0;
+        if (! LinkLockFiles::writeLockFile (1, LinkLockFiles::Kind::lumora, "other_1_2",
+                                            LinkLockFiles::lumoraText (LinkPlatform::nowMs(), 'Q'), true))
+            failures |= 1;
+        if (! channel.create (1, 11.0f, true) || ! channel.setMasterLetter ('Q'))
+            failures |= 2;
+        channel.publish (11.0f, true);
+        ready.send ('r');
+        done.receive();
+        ::_exit (failures);
+    }
+
+    ASSERT_GT (pid, 0);
+    ASSERT_EQ (ready.receive(), 'r');
+
+    for (int i = 0; i < 6; ++i)
+    {
+        sandbox.env.advance (100);
+        a.timerCallback();
+    }
+
+    EXPECT_EQ (a.liveInstanceCount.load(), 2);
+    EXPECT_EQ (a.linkRole.load(), LinkRole::slave);
+    EXPECT_NEAR (a.getGainDb(), 11.0f, 0.005f);
+    EXPECT_TRUE (a.isBypassed());
+    block (a);
+    EXPECT_EQ (a.displayGainDb.load(), 11.0f);
+
+    done.send ('k');
+    int status = 0;
+    ::waitpid (pid, &status, 0);
+    ASSERT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), 0);
+
+    // The master's lock file stops counting 6 s after its last write; the instance that is
+    // left alone leads and publishes, the crashed master's letter still in the record.
+    for (int i = 0; i < 70; ++i)
+    {
+        sandbox.env.advance (100);
+        a.timerCallback();
+    }
+    EXPECT_EQ (a.linkRole.load(), LinkRole::alone);
+    EXPECT_EQ (a.liveInstanceCount.load(), 1);
+
+    setParam (a, "gain", 2.0f);
+
+    block (a);
+    const auto r = sandbox.record (1);
+    EXPECT_EQ (r.masterLetter, 'Q');
+    EXPECT_EQ (r.valid, 1);
+    EXPECT_EQ (r.gainDb, 2.0f);
+    EXPECT_EQ (r.bypassed, 1);
+    EXPECT_EQ (r.lastUpdateMs, LinkPlatform::nowMs());
+}
