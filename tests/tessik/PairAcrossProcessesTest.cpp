@@ -99,7 +99,9 @@ TEST_F (PairAcrossProcesses, TessikFollowsALumoraInAnotherProcessAndOutlivesIt)
     env.useSystemClock();
     LumoraChild child (env, 6.0f);
     ASSERT_TRUE (child.isStarted());
-    const int childId = (int) child.expect ("ready");
+    const float ready = child.expect ("ready");
+    ASSERT_TRUE (std::isfinite (ready)) << "the child ended before it ran";
+    const int childId = (int) ready;
     ASSERT_GE (childId, 1);
     float lumoraDb = child.expect ("settled");
     ASSERT_NEAR (lumoraDb, 6.0f, 0.001f);
