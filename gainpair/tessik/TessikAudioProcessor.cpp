@@ -1,21 +1,99 @@
 #include "gainpair/tessik/TessikAudioProcessor.h"
 
+#include <cmath>
+#include <limits>
+
+namespace
+{
+    constexpr float silenceDb = -100.0f;
+    constexpr int rmsWindowSquares = 512;
+    constexpr int maxGainedChannels = 8;
+
+    constexpr float minTrimDb = -12.0f;
+    constexpr float maxTrimDb = 12.0f;
+
+    // Floored at -100 dB; an overflowing sum of squares still gives a finite level.
+    float levelDb (float linear) noexcept
+    {
+        if (! (linear > 0.0f))
+            return silenceDb;
+        return std::max (20.0f * std::log10 (std::min (linear, std::numeric_limits<float>::max())), silenceDb);
+    }
+}
+
 TessikAudioProcessor::TessikAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+      parameters (*this, nullptr, PairState::rootTag, createParameterLayout())
 {
+    trimParam = parameters.getRawParameterValue ("trim");
+    linkIdParam = parameters.getRawParameterValue ("linkID");
+    bypassParam = parameters.getRawParameterValue ("bypass");
+
+    startLink();
+
+    // A partner found at start-up is compensated from the first sample on.
+    compensationSmoother.setSampleRate (44100.0);
+    trimSmoother.setSampleRate (44100.0);
+    trimSmoother.setCurrentAndTargetValue (0.0f);
+    compensationSmoother.setCurrentAndTargetValue (compensationFor (peerGainDb.load(), peerBypassed.load()));
+
+    startTimer (timerIntervalMs);
 }
 
 TessikAudioProcessor::~TessikAudioProcessor()
 {
     stopTimer();
+    deleteOwnLockFile();
+    link.close();
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout TessikAudioProcessor::createParameterLayout()
 {
-    return {};
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { "trim", 0 }, "Trim",
+        juce::NormalisableRange<float> (minTrimDb, maxTrimDb, 0.1f), 0.0f,
+        juce::String(), juce::AudioProcessorParameter::genericParameter,
+        [] (float value, int maximumLength) { return dbValueToText (value, maximumLength); },
+        nullptr));
+    layout.add (createLinkIdParameter());
+    layout.add (createBypassParameter());
+
+    return layout;
+}
+
+float TessikAudioProcessor::getTrimDb() const noexcept
+{
+    if (trimParam == nullptr)
+        return 0.0f;
+
+    const auto trim = trimParam->load (std::memory_order_relaxed);
+    return std::isfinite (trim) ? juce::jlimit (minTrimDb, maxTrimDb, trim) : 0.0f;
+}
+
+int TessikAudioProcessor::getLinkId() const noexcept
+{
+    if (linkIdParam == nullptr)
+        return 1;
+
+    const auto id = linkIdParam->load (std::memory_order_relaxed);
+    if (! std::isfinite (id))
+        return 1;
+
+    return LinkLockFiles::clampLinkId ((int) juce::jlimit (-1000.0f, 1000.0f, id));
+}
+
+bool TessikAudioProcessor::isBypassed() const noexcept
+{
+    return bypassParam != nullptr && bypassParam->load (std::memory_order_relaxed) > 0.5f;
+}
+
+float TessikAudioProcessor::trimTarget() const noexcept
+{
+    return isBypassed() ? 0.0f : getTrimDb();
 }
 
 bool TessikAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -30,28 +108,112 @@ juce::AudioProcessorEditor* TessikAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-void TessikAudioProcessor::prepareToPlay (double, int)
+void TessikAudioProcessor::prepareToPlay (double sampleRate, int)
 {
+    compensationSmoother.setSampleRate (sampleRate);
+    trimSmoother.setSampleRate (sampleRate);
+    trimSmoother.setCurrentAndTargetValue (trimTarget());
+    compensationSmoother.setCurrentAndTargetValue (compensationFor (peerGainDb.load(), peerBypassed.load()));
 }
 
-void TessikAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+bool TessikAudioProcessor::acceptFreshRecord() noexcept
 {
-    // Audio passes through unchanged until the gain path is in place.
+    float gainDb = 0.0f;
+    bool bypassed = false;
+
+    if (! link.readFresh (gainDb, bypassed) || ! std::isfinite (gainDb))
+        return false;
+
+    peerGainDb.store (juce::jlimit (-maxPeerGainDb, maxPeerGainDb, gainDb));
+    peerBypassed.store (bypassed);
+    return true;
 }
 
-void TessikAudioProcessor::timerCallback()
+void TessikAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
+
+    for (int ch = numChannels; ch < std::min (getTotalNumOutputChannels(), buffer.getNumChannels()); ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    // Jumps asked for by the timer or a state load land before this block's targets.
+    compensationSmoother.applyPendingJump();
+    trimSmoother.applyPendingJump();
+
+    const int requestedId = getLinkId();
+    if (requestedId != currentLinkId.load())
+        pendingLinkId.store (requestedId);
+
+    acceptFreshRecord();
+
+    const float compensationTarget = compensationFor (peerGainDb.load(), peerBypassed.load());
+    const float trimTargetDb = trimTarget();
+    compensationSmoother.setTargetValue (compensationTarget);
+    trimSmoother.setTargetValue (trimTargetDb);
+
+    const int gained = std::min (numChannels, maxGainedChannels);
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float db = juce::jlimit (-maxTotalDb, maxTotalDb,
+                                       compensationSmoother.getNextValue() + trimSmoother.getNextValue());
+        const float factor = db > silenceDb ? std::pow (10.0f, db * 0.05f) : 0.0f;
+
+        for (int ch = 0; ch < gained; ++ch)
+            channels[ch][i] *= factor;
+    }
+
+    const float total = juce::jlimit (-maxTotalDb, maxTotalDb, compensationTarget + trimTargetDb);
+    totalAppliedDb.store (total);
+    link.writeTotalApplied (total);
+
+    // Output meter over every input channel, after the gain.
+    float peak = 0.0f;
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const auto* data = buffer.getReadPointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float v = data[i];
+            if (! std::isfinite (v))
+                continue;   // a NaN or infinite input sample must not wedge the meter
+
+            peak = std::max (peak, std::abs (v));
+            rmsSum += v * v;
+        }
+    }
+
+    peakDb.store (levelDb (peak));
+
+    rmsCount += numSamples * numChannels;
+    if (rmsCount >= rmsWindowSquares)
+    {
+        rmsDb.store (levelDb (std::sqrt (rmsSum / (float) rmsCount)));
+        rmsSum = 0.0f;
+        rmsCount = 0;
+    }
 }
 
 void TessikAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    PairState::write (parameters, *this, destData);
 }
 
 void TessikAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    if (! PairState::load (data, sizeInBytes, parameters, *this))
+        return;
+
+    const int id = getLinkId();
+    if (id != currentLinkId.load())
+        pendingLinkId.store (id);
+
+    trimSmoother.requestJump (trimTarget());
+
+    if (acceptFreshRecord())
+        compensationSmoother.requestJump (compensationFor (peerGainDb.load(), peerBypassed.load()));
 }

@@ -1,11 +1,30 @@
 #pragma once
 
+#include "gainpair/link/DbSmoother.h"
+#include "gainpair/link/GainLinkChannel.h"
+#include "gainpair/link/LinkLockFiles.h"
+#include "gainpair/link/PairState.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
+// Tessik, the compensating end of the gain pair. It reads the gain of the Lumora instance that
+// leads its Link ID from the shared link record, applies the negated gain plus its own trim, and
+// writes the total it applies back into the record.
 class TessikAudioProcessor : public juce::AudioProcessor,
-                           private juce::Timer
+                             public PairEditorSettings,
+                             private juce::Timer
 {
 public:
+    // Every lock-file rewrite, Link ID switch and reopen of the record happens on this period.
+    static constexpr int timerIntervalMs = 2000;
+
+    // The partner's gain comes from another process: an accepted value is held within
+    // Lumora's range, and the total Tessik applies within the sum of both ranges.
+    static constexpr float maxPeerGainDb = 48.0f;
+    static constexpr float maxTotalDb = 60.0f;
+
     TessikAudioProcessor();
     ~TessikAudioProcessor() override;
 
@@ -35,12 +54,70 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // The 2000 ms tick on the message thread: a pending Link ID switch, the lock-file
+    // heartbeat and, while no record is mapped, another attempt to open it. Public so that
+    // a test can drive the ticks by hand.
+    void timerCallback() override;
+
+    // The Link ID a new instance takes: the freshest live Lumora on an ID without a live
+    // Tessik, else the first ID without any live instance, else 1.
+    int findLinkId();
+
+    float getTrimDb() const noexcept;
+    int getLinkId() const noexcept;
+    bool isBypassed() const noexcept;
+
+    int getCurrentLinkId() const noexcept { return currentLinkId.load(); }
+    int getPendingLinkId() const noexcept { return pendingLinkId.load(); }
+    const juce::String& getInstanceId() const noexcept { return instanceId; }
+    juce::File getLockFile() const;
+
     juce::AudioProcessorValueTreeState parameters;
 
 private:
-    void timerCallback() override;
+    std::atomic<float>* trimParam = nullptr;
+    std::atomic<float>* linkIdParam = nullptr;
+    std::atomic<float>* bypassParam = nullptr;
+
+public:
+    GainLinkChannel link;
+
+    std::atomic<int> currentLinkId { -1 };
+    std::atomic<int> pendingLinkId { -1 };
+
+    // The partner's gain and bypass from the last accepted record, and the total applied by
+    // the last block; the editor shows them.
+    std::atomic<float> peerGainDb { 0.0f };
+    std::atomic<float> totalAppliedDb { 0.0f };
+    std::atomic<bool> peerBypassed { false };
+
+    // Output levels in dB for the editor's meter.
+    std::atomic<float> peakDb { -60.0f };
+    std::atomic<float> rmsDb { -60.0f };
+
+private:
+    DbSmoother compensationSmoother, trimSmoother;
+
+    // Audio thread only.
+    float rmsSum = 0.0f;
+    int rmsCount = 0;
+
+    juce::String instanceId;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    float compensationFor (float gainDb, bool bypassed) const noexcept { return bypassed ? 0.0f : -gainDb; }
+    float trimTarget() const noexcept;
+
+    // Takes the partner's values from a valid, fresh record; false leaves them as they were.
+    bool acceptFreshRecord() noexcept;
+
+    void startLink();
+    void switchLinkId();
+    void refreshLockFile();
+    void reopenRecord();
+    void deleteOwnLockFile();
+    void writeOwnLockFile (int id, bool createFolder);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessikAudioProcessor)
 };
