@@ -226,6 +226,43 @@ TEST (WXButton, CaptionHeightFollowsButtonHeightWithinBounds)
         EXPECT_NEAR (WXButton::fontHeightFor (c.height), c.font, 1.0e-4f) << "height " << c.height;
 }
 
+namespace
+{
+    // Rows of an unlit button's image that carry caption ink (the grey caption is far lighter
+    // than the fill and the outline).
+    int captionInkRows (int height)
+    {
+        WXButton b ("HH", juce::Colour (0xff4fc3f7));
+        b.setSize (80, height);
+        const auto img = paintButton (b);
+
+        int rows = 0;
+        for (int y = 0; y < img.getHeight(); ++y)
+            for (int x = 2; x < img.getWidth() - 2; ++x)
+                if (img.getPixelAt (x, y).getRed() > 0x48)
+                {
+                    ++rows;
+                    break;
+                }
+
+        return rows;
+    }
+}
+
+TEST (WXButton, PaintedCaptionStaysWithinItsFontBounds)
+{
+    // Buttons of 12 and 20 px both draw a 9 px caption, 40 and 80 px both a 13 px one; the
+    // glyphs' height grows in between by about 13 / 9.
+    const int small = captionInkRows (12), smallToo = captionInkRows (20);
+    const int large = captionInkRows (40), largeToo = captionInkRows (80);
+
+    EXPECT_GT (small, 3);
+    EXPECT_NEAR (small, smallToo, 1);
+    EXPECT_NEAR (large, largeToo, 1);
+    EXPECT_GE (large - small, 2);
+    EXPECT_NEAR ((double) large / (double) small, 13.0 / 9.0, 0.25);
+}
+
 TEST (WXButton, TinyButtonsDrawNoBoxButStillTheirCaption)
 {
     // One pixel high: the box is empty, yet the caption's middle crosses the only row.
