@@ -193,18 +193,24 @@ TEST (WXButton, PaintsBoxOutlineAndCaptionColours)
         // precision to premultiplied storage).
         EXPECT_TRUE (near (img.getPixelAt (4, 16), fill, 6)) << img.getPixelAt (4, 16).toDisplayString (true);
 
-        // On the left edge: the outline, stronger than the fill.
-        const auto edge = img.getPixelAt (0, 16);
-        if (c.on)
+        // On each edge (the box is inset by half a pixel on every side): the outline, stronger
+        // than the fill.
+        for (const auto& at : { juce::Point<int> (0, 16), juce::Point<int> (69, 16),
+                                juce::Point<int> (35, 0), juce::Point<int> (35, 31) })
         {
-            EXPECT_GT (edge.getAlpha(), 0x70);
-            EXPECT_TRUE (near (edge.withAlpha ((juce::uint8) 0xff), on, 12)) << edge.toDisplayString (true);
-        }
-        else
-        {
-            EXPECT_GT (edge.getRed(), 0x1c);
-            EXPECT_LT (edge.getRed(), 0x3b);
-            EXPECT_EQ (edge.getRed(), edge.getBlue());
+            SCOPED_TRACE (at.toString());
+            const auto edge = img.getPixelAt (at.x, at.y);
+            if (c.on)
+            {
+                EXPECT_GT (edge.getAlpha(), 0x70);
+                EXPECT_TRUE (near (edge.withAlpha ((juce::uint8) 0xff), on, 12)) << edge.toDisplayString (true);
+            }
+            else
+            {
+                EXPECT_GT (edge.getRed(), 0x1c);
+                EXPECT_LT (edge.getRed(), 0x3b);
+                EXPECT_EQ (edge.getRed(), edge.getBlue());
+            }
         }
 
         // Outside the rounded corner: nothing.
