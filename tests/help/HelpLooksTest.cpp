@@ -51,6 +51,10 @@ TEST (HeaderBtnLAF, ThreeStatesPaintTheirColourAsARoundedFill)
 
         EXPECT_EQ (img.getPixelAt (20, 10).getARGB(), c.expected);
         EXPECT_EQ (img.getPixelAt (1, 10).getARGB(), c.expected);      // no outline of its own
+        EXPECT_NEAR (img.getPixelAt (0, 10).getAlpha(), 0x80, 0x10);   // inset by half a pixel
+        EXPECT_NEAR (img.getPixelAt (39, 10).getAlpha(), 0x80, 0x10);
+        EXPECT_NEAR (img.getPixelAt (20, 0).getAlpha(), 0x80, 0x10);
+        EXPECT_NEAR (img.getPixelAt (20, 19).getAlpha(), 0x80, 0x10);
         EXPECT_LT (img.getPixelAt (0, 0).getAlpha(), 0xc0);            // rounded corner
         EXPECT_LT (img.getPixelAt (39, 19).getAlpha(), 0xc0);
     }
