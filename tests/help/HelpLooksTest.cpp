@@ -51,6 +51,10 @@ TEST (HeaderBtnLAF, ThreeStatesPaintTheirColourAsARoundedFill)
 
         EXPECT_EQ (img.getPixelAt (20, 10).getARGB(), c.expected);
         EXPECT_EQ (img.getPixelAt (1, 10).getARGB(), c.expected);      // no outline of its own
+        EXPECT_NEAR (img.getPixelAt (0, 10).getAlpha(), 0x80, 0x10);   // inset by half a pixel
+        EXPECT_NEAR (img.getPixelAt (39, 10).getAlpha(), 0x80, 0x10);
+        EXPECT_NEAR (img.getPixelAt (20, 0).getAlpha(), 0x80, 0x10);
+        EXPECT_NEAR (img.getPixelAt (20, 19).getAlpha(), 0x80, 0x10);
         EXPECT_LT (img.getPixelAt (0, 0).getAlpha(), 0xc0);            // rounded corner
         EXPECT_LT (img.getPixelAt (39, 19).getAlpha(), 0xc0);
     }
@@ -104,6 +108,37 @@ TEST (SmallTooltipLAF, DarkRoundedBoxWithOutlineAndLightText)
 
     EXPECT_GT (ink, 20);
     EXPECT_EQ (strayInk, 0);
+}
+
+TEST (SmallTooltipLAF, LongTextIsFittedIntoAtMostThreeLines)
+{
+    // A tall box with room for six or seven lines of 11 px text; a long tip without line
+    // breaks still takes no more than three lines, centred vertically.
+    SmallTooltipLAF laf;
+    auto img = blankImage (140, 90);
+    {
+        juce::Graphics g (img);
+        laf.drawTooltip (g, "Alt + right click: Settings, Shift + click: Hold peak value, Shift + drag: "
+                            "Precision mode, Scroll wheel: Change value by steps, Double click: Type value manually",
+                         140, 90);
+    }
+
+    int firstInk = -1, lastInk = -1;
+    for (int y = 3; y < 87; ++y)
+        for (int x = 6; x < 134; ++x)
+            if (img.getPixelAt (x, y).getRed() > 0x80)
+            {
+                if (firstInk < 0)
+                    firstInk = y;
+                lastInk = y;
+                break;
+            }
+
+    ASSERT_GE (firstInk, 0);
+    const int span = lastInk - firstInk + 1;
+    EXPECT_GT (span, 2 * 11);                          // more than two lines
+    EXPECT_LE (span, 3 * 11 + 3);                      // but not a fourth
+    EXPECT_NEAR (firstInk + span / 2, 45, 4);          // around the box's middle
 }
 
 namespace

@@ -193,18 +193,24 @@ TEST (WXButton, PaintsBoxOutlineAndCaptionColours)
         // precision to premultiplied storage).
         EXPECT_TRUE (near (img.getPixelAt (4, 16), fill, 6)) << img.getPixelAt (4, 16).toDisplayString (true);
 
-        // On the left edge: the outline, stronger than the fill.
-        const auto edge = img.getPixelAt (0, 16);
-        if (c.on)
+        // On each edge (the box is inset by half a pixel on every side): the outline, stronger
+        // than the fill.
+        for (const auto& at : { juce::Point<int> (0, 16), juce::Point<int> (69, 16),
+                                juce::Point<int> (35, 0), juce::Point<int> (35, 31) })
         {
-            EXPECT_GT (edge.getAlpha(), 0x70);
-            EXPECT_TRUE (near (edge.withAlpha ((juce::uint8) 0xff), on, 12)) << edge.toDisplayString (true);
-        }
-        else
-        {
-            EXPECT_GT (edge.getRed(), 0x1c);
-            EXPECT_LT (edge.getRed(), 0x3b);
-            EXPECT_EQ (edge.getRed(), edge.getBlue());
+            SCOPED_TRACE (at.toString());
+            const auto edge = img.getPixelAt (at.x, at.y);
+            if (c.on)
+            {
+                EXPECT_GT (edge.getAlpha(), 0x70);
+                EXPECT_TRUE (near (edge.withAlpha ((juce::uint8) 0xff), on, 12)) << edge.toDisplayString (true);
+            }
+            else
+            {
+                EXPECT_GT (edge.getRed(), 0x1c);
+                EXPECT_LT (edge.getRed(), 0x3b);
+                EXPECT_EQ (edge.getRed(), edge.getBlue());
+            }
         }
 
         // Outside the rounded corner: nothing.
@@ -224,6 +230,43 @@ TEST (WXButton, CaptionHeightFollowsButtonHeightWithinBounds)
 
     for (const auto& c : cases)
         EXPECT_NEAR (WXButton::fontHeightFor (c.height), c.font, 1.0e-4f) << "height " << c.height;
+}
+
+namespace
+{
+    // Rows of an unlit button's image that carry caption ink (the grey caption is far lighter
+    // than the fill and the outline).
+    int captionInkRows (int height)
+    {
+        WXButton b ("HH", juce::Colour (0xff4fc3f7));
+        b.setSize (80, height);
+        const auto img = paintButton (b);
+
+        int rows = 0;
+        for (int y = 0; y < img.getHeight(); ++y)
+            for (int x = 2; x < img.getWidth() - 2; ++x)
+                if (img.getPixelAt (x, y).getRed() > 0x48)
+                {
+                    ++rows;
+                    break;
+                }
+
+        return rows;
+    }
+}
+
+TEST (WXButton, PaintedCaptionStaysWithinItsFontBounds)
+{
+    // Buttons of 12 and 20 px both draw a 9 px caption, 40 and 80 px both a 13 px one; the
+    // glyphs' height grows in between by about 13 / 9.
+    const int small = captionInkRows (12), smallToo = captionInkRows (20);
+    const int large = captionInkRows (40), largeToo = captionInkRows (80);
+
+    EXPECT_GT (small, 3);
+    EXPECT_NEAR (small, smallToo, 1);
+    EXPECT_NEAR (large, largeToo, 1);
+    EXPECT_GE (large - small, 2);
+    EXPECT_NEAR ((double) large / (double) small, 13.0 / 9.0, 0.25);
 }
 
 TEST (WXButton, TinyButtonsDrawNoBoxButStillTheirCaption)
