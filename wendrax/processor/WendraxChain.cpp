@@ -110,7 +110,7 @@ namespace
                 return in;
 
             double x = in;
-            auto mix = [&p] (double dry, double wet) { return dry * (1.0 - p.fraction) + wet * p.fraction; };
+            auto mix = [&p] (double dry, double wet) WENDRAX_INLINE_LAMBDA { return dry * (1.0 - p.fraction) + wet * p.fraction; };
 
             // Each case names its sections outright, so that their states stay in registers.
             if (p.secondOrder)
@@ -621,7 +621,11 @@ namespace
         chainBody<ramping> (p, b, left, right, n);
     }
 
-    const bool cpuHasWideVectors = __builtin_cpu_supports ("avx2");
+    const bool cpuHasWideVectors = []
+    {
+        __builtin_cpu_init();   // this may run before the compiler's own start-up code has
+        return __builtin_cpu_supports ("avx2") != 0;
+    }();
    #else
     const bool cpuHasWideVectors = false;
    #endif
