@@ -110,7 +110,7 @@ namespace
                 return in;
 
             double x = in;
-            auto mix = [&p] (double dry, double wet) { return dry * (1.0 - p.fraction) + wet * p.fraction; };
+            auto mix = [&p] (double dry, double wet) WENDRAX_INLINE_LAMBDA { return dry * (1.0 - p.fraction) + wet * p.fraction; };
 
             // Each case names its sections outright, so that their states stay in registers.
             if (p.secondOrder)
@@ -192,6 +192,18 @@ namespace
         friend Lanes4 operator- (Lanes4 a, const Lanes4& b) noexcept { for (int i = 0; i < 4; ++i) a.v[i] -= b.v[i]; return a; }
         friend Lanes4 operator* (Lanes4 a, const Lanes4& b) noexcept { for (int i = 0; i < 4; ++i) a.v[i] *= b.v[i]; return a; }
     };
+   #endif
+
+   #if defined (__GNUC__) || defined (__clang__)
+    typedef float Floats4 __attribute__ ((vector_size (16)));
+    WENDRAX_INLINE Floats4 toFloats (const Lanes4& x) noexcept { return __builtin_convertvector (x, Floats4); }
+   #else
+    struct Floats4
+    {
+        float v[4];
+        float operator[] (int i) const noexcept { return v[i]; }
+    };
+    WENDRAX_INLINE Floats4 toFloats (const Lanes4& x) noexcept { return { { (float) x[0], (float) x[1], (float) x[2], (float) x[3] } }; }
    #endif
 
     // Both sections share the coefficients: low-pass in lanes 0-1, high-pass in lanes 2-3.
@@ -384,10 +396,13 @@ namespace
 
             if (g > 0.0f)
             {
-                const double m = 0.5 * (x[0] + x[1]);
-                const double d = (1.0 - g) * 0.5 * (x[0] - x[1]);
-                tmpL[i] = (float) (x[2] + m + d);
-                tmpR[i] = (float) (x[3] + m - d);
+                // The bands leave the double-precision filters here; the mix is single precision.
+                const auto bands = toFloats (x);
+                const float lowL = bands[0], lowR = bands[1], highL = bands[2], highR = bands[3];
+                const float m = 0.5f * (lowL + lowR);
+                const float d = (1.0f - g) * 0.5f * (lowL - lowR);
+                tmpL[i] = highL + m + d;
+                tmpR[i] = highR + m - d;
             }
             else
             {
@@ -621,7 +636,11 @@ namespace
         chainBody<ramping> (p, b, left, right, n);
     }
 
-    const bool cpuHasWideVectors = __builtin_cpu_supports ("avx2");
+    const bool cpuHasWideVectors = []
+    {
+        __builtin_cpu_init();   // this may run before the compiler's own start-up code has
+        return __builtin_cpu_supports ("avx2") != 0;
+    }();
    #else
     const bool cpuHasWideVectors = false;
    #endif
