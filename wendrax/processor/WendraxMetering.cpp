@@ -15,6 +15,30 @@ namespace
 
         return -99.0f;
     }
+
+    using Ring = std::atomic<float>[WendraxAudioProcessor::fifoSize];
+
+    // Stores n samples into a ring from position w0 on, in at most two runs without masking.
+    // A block longer than the ring leaves its last fifoSize samples, as writing them all would.
+    void storeIntoRing (Ring& ring, int w0, const float* source, int n) noexcept
+    {
+        constexpr int size = WendraxAudioProcessor::fifoSize;
+
+        if (n > size)
+        {
+            w0 = (int) (((unsigned) w0 + (unsigned) (n - size)) & (unsigned) WendraxAudioProcessor::fifoMask);
+            source += n - size;
+            n = size;
+        }
+
+        const int firstRun = std::min (n, size - w0);
+
+        for (int i = 0; i < firstRun; ++i)
+            ring[w0 + i].store (source[i], std::memory_order_relaxed);
+
+        for (int i = firstRun; i < n; ++i)
+            ring[i - firstRun].store (source[i], std::memory_order_relaxed);
+    }
 }
 
 void WendraxAudioProcessor::writeInputRing (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
@@ -22,16 +46,9 @@ void WendraxAudioProcessor::writeInputRing (const juce::AudioBuffer<float>& buff
     if (numSamples <= 0 || buffer.getNumChannels() < 2)
         return;
 
-    const float* left = buffer.getReadPointer (0);
-    const float* right = buffer.getReadPointer (1);
     const int w0 = inFifoWrite.load (std::memory_order_relaxed);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const int index = (w0 + i) & fifoMask;
-        inFifo[0][index].store (left[i], std::memory_order_relaxed);
-        inFifo[1][index].store (right[i], std::memory_order_relaxed);
-    }
+    storeIntoRing (inFifo[0], w0, buffer.getReadPointer (0), numSamples);
+    storeIntoRing (inFifo[1], w0, buffer.getReadPointer (1), numSamples);
 
     inFifoWrite.exchange ((int) (((unsigned) w0 + (unsigned) numSamples) & (unsigned) fifoMask));
 }
@@ -50,21 +67,25 @@ void WendraxAudioProcessor::publishOutput (const float* left, const float* right
     }
 
     const int o0 = outFifoWrite.load (std::memory_order_relaxed);
+    storeIntoRing (outFifo[0], o0, left, numSamples);
+    storeIntoRing (outFifo[1], o0, right, numSamples);
+
+    // The running sums are single-precision and added sample after sample; local copies keep
+    // them in registers through the loop.
+    float sumL = sumSquaresL, sumR = sumSquaresR;
     float peakL = 0.0f, peakR = 0.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
         const float l = left[i], r = right[i];
-        sumSquaresL += l * l;
-        sumSquaresR += r * r;
-
-        const int index = (o0 + i) & fifoMask;
-        outFifo[0][index].store (l, std::memory_order_relaxed);
-        outFifo[1][index].store (r, std::memory_order_relaxed);
-
+        sumL += l * l;
+        sumR += r * r;
         peakL = std::max (peakL, std::abs (l));
         peakR = std::max (peakR, std::abs (r));
     }
+
+    sumSquaresL = sumL;
+    sumSquaresR = sumR;
 
     outFifoWrite.exchange ((int) (((unsigned) o0 + (unsigned) numSamples) & (unsigned) fifoMask));
 
