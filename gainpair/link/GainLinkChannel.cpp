@@ -33,7 +33,7 @@ GainLinkChannel::~GainLinkChannel()
     close();
 }
 
-void GainLinkChannel::detachAndUnmap()
+void GainLinkChannel::detachView()
 {
     ownsMapping.store (false, std::memory_order_seq_cst);
     view.store (nullptr, std::memory_order_seq_cst);
@@ -43,6 +43,11 @@ void GainLinkChannel::detachAndUnmap()
         std::this_thread::yield();
 
     std::atomic_thread_fence (std::memory_order_acquire);
+}
+
+void GainLinkChannel::detachAndUnmap()
+{
+    detachView();
     LinkPlatform::closeRecord (mappingHandle);
 }
 
@@ -121,7 +126,13 @@ bool GainLinkChannel::switchTo (int id, float gainDb, bool bypassed)
 
     if (ownsMapping.load (std::memory_order_relaxed))
     {
-        clearValid();
+        // The record being left is marked invalid only once no other thread can reach it
+        // through this channel any more; a publish still under way would set it valid again.
+        detachView();
+
+        if (auto* old = static_cast<GainLinkRecord*> (mappingHandle.view))
+            old->valid.store (0, std::memory_order_release);
+
         return create (id, gainDb, bypassed);
     }
 

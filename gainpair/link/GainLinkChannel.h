@@ -92,6 +92,7 @@ private:
     class ViewAccess;
 
     bool attach (int id, bool allowCreate, float gainDb, bool bypassed);
+    void detachView();
     void detachAndUnmap();
 
     std::atomic<GainLinkRecord*> view { nullptr };

@@ -77,8 +77,8 @@ namespace LinkPlatform
         (returns false) when the folder is missing or is not a real directory. */
     bool replaceFileWithText (const juce::File& file, const juce::String& text);
 
-    /** Reads at most maxBytes of the file as 8-bit text; empty when it cannot be read. A symbolic
-        link is not followed. */
+    /** Reads at most maxBytes of the file and decodes them as File::loadFileAsString does (the
+        text ends at a NUL byte); empty when it cannot be read. A symbolic link is not followed. */
     juce::String readSmallTextFile (const juce::File& file, int maxBytes = 256);
 
     /** Deletes a file (never a folder); a symbolic link is removed, not followed. */

@@ -48,21 +48,6 @@ namespace
         return ::mkdir (path.toRawUTF8(), 0700) == 0 || errno == EEXIST;
     }
 
-    // A readable text of small size; anything not plain ASCII is replaced by '~'.
-    juce::String asciiText (const char* data, size_t n)
-    {
-        juce::String s;
-        s.preallocateBytes (n + 1);
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            const auto c = (unsigned char) data[i];
-            s += (juce::juce_wchar) ((c >= 0x20 && c < 0x7f) || c == '\t' || c == '\r' || c == '\n' ? c : '~');
-        }
-
-        return s;
-    }
-
     enum class Attach
     {
         attached,
@@ -355,7 +340,7 @@ juce::String readSmallTextFile (const juce::File& file, int maxBytes)
         const auto n = ::read (fd, buffer.get(), (size_t) maxBytes);
 
         if (n > 0)
-            result = asciiText (buffer.get(), (size_t) n);
+            result = juce::String::createStringFromData (buffer.get(), (int) n);   // as File::loadFileAsString
     }
 
     ::close (fd);

@@ -162,16 +162,7 @@ juce::String readSmallTextFile (const juce::File& file, int maxBytes)
     juce::MemoryBlock block;
     in.readIntoMemoryBlock (block, maxBytes);
 
-    juce::String s;
-    const auto* bytes = static_cast<const unsigned char*> (block.getData());
-
-    for (size_t i = 0; i < block.getSize(); ++i)
-    {
-        const auto c = bytes[i];
-        s += (juce::juce_wchar) ((c >= 0x20 && c < 0x7f) || c == '\t' || c == '\r' || c == '\n' ? c : '~');
-    }
-
-    return s;
+    return block.toString();   // as File::loadFileAsString
 }
 
 bool deleteFile (const juce::File& file)

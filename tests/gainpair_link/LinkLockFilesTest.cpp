@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <string>
 #include <tuple>
 #include <vector>
 #include <gtest/gtest.h>
@@ -56,6 +57,16 @@ namespace
             EXPECT_TRUE (LinkLockFiles::ensureLinkFolder (id));
             const auto f = folder (id).getChildFile (name);
             EXPECT_TRUE (LinkPlatform::replaceFileWithText (f, text));
+            EXPECT_TRUE (LinkPlatform::setLastWriteMs (f, now0 - ageMs));
+            return f;
+        }
+
+        /** Like plant, with the file's bytes as they stand (any byte, NUL included). */
+        juce::File plantBytes (int id, const juce::String& name, juce::int64 ageMs, const std::string& bytes)
+        {
+            EXPECT_TRUE (LinkLockFiles::ensureLinkFolder (id));
+            const auto f = folder (id).getChildFile (name);
+            EXPECT_TRUE (f.replaceWithData (bytes.data(), bytes.size()));
             EXPECT_TRUE (LinkPlatform::setLastWriteMs (f, now0 - ageMs));
             return f;
         }
@@ -268,7 +279,7 @@ TEST_F (LockFilesTest, LettersSkipThoseOfLiveLumoraFiles)
     {
         juce::String name;
         juce::int64 ageMs;
-        juce::String text;
+        std::string text;   // the file's bytes
     };
 
     struct Case
@@ -281,7 +292,7 @@ TEST_F (LockFilesTest, LettersSkipThoseOfLiveLumoraFiles)
     std::vector<File> allLetters;
 
     for (char l = 'A'; l <= 'Z'; ++l)
-        allLetters.push_back ({ "lumora_" + juce::String::charToString (l) + ".lock", 0, "1|" + juce::String::charToString (l) });
+        allLetters.push_back ({ "lumora_" + juce::String::charToString (l) + ".lock", 0, std::string ("1|") + l });
 
     const Case cases[] = {
         { "empty folder", {}, 'A' },
@@ -292,7 +303,10 @@ TEST_F (LockFilesTest, LettersSkipThoseOfLiveLumoraFiles)
         { "only the first character after the first bar",
           { { "lumora_1.lock", 0, "1|AB" }, { "lumora_2.lock", 0, "1||B" }, { "lumora_3.lock", 0, "1|b" }, { "lumora_4.lock", 0, "B" } }, 'B' },
         { "Tessik files are not read", { { "tessik_1.lock", 0, "1|A" } }, 'A' },
-        { "bytes that are not text", { { "lumora_1.lock", 0, juce::String::fromUTF8 ("1|\xc3\x84") }, { "lumora_2.lock", 0, "1|A" } }, 'B' },
+        { "bytes that are not text", { { "lumora_1.lock", 0, "1|\xc3\x84" }, { "lumora_2.lock", 0, "1|A" } }, 'B' },
+        { "vertical tab and form feed are white space", { { "lumora_1.lock", 0, "1|\vA" }, { "lumora_2.lock", 0, "1|\f B" } }, 'C' },
+        { "the text ends at a NUL byte",
+          { { "lumora_1.lock", 0, std::string ("1\0|A", 4) }, { "lumora_2.lock", 0, std::string ("1|\0B", 4) } }, 'A' },
     };
 
     for (const auto& c : cases)
@@ -302,7 +316,7 @@ TEST_F (LockFilesTest, LettersSkipThoseOfLiveLumoraFiles)
         ASSERT_TRUE (LinkLockFiles::ensureLinkFolder (3));
 
         for (const auto& f : c.files)
-            plant (3, f.name, f.ageMs, f.text);
+            plantBytes (3, f.name, f.ageMs, f.text);
 
         EXPECT_EQ (LumoraLockFiles::assignInstanceLetter (3, "me"), c.expected);
         EXPECT_EQ (ownLock (3).loadFileAsString(), juce::String (now0) + "|" + juce::String::charToString (c.expected));

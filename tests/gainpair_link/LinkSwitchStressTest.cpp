@@ -121,3 +121,51 @@ TEST (GainLinkSwitchStress, SwitchWaitsForAnOpenAudioAccess)
     EXPECT_TRUE (lumora.readFresh (gain, bypassed));
     EXPECT_EQ (gain, -7.0f);
 }
+
+// A publish that the audio thread is finishing on the old view while the message thread
+// switches away must not leave the old record valid: readers there would keep taking the
+// departed writer's values for another six seconds.
+TEST (GainLinkSwitchStress, PublishUnderWayCannotRevalidateTheRecordLeft)
+{
+    ScopedLinkTestEnvironment env;
+
+    GainLinkChannel lumora, tessikOld;
+    ASSERT_TRUE (lumora.create (1, 4.0f, false));
+    ASSERT_TRUE (tessikOld.open (1));
+
+    std::atomic<bool> accessOpen { false };
+
+    std::thread audio ([&]
+    {
+        lumora.accessViewForTesting ([&] (GainLinkRecord* record)
+        {
+            accessOpen = true;
+
+            // The stores of a publish that passed its checks before the switch began; they
+            // land as late as possible (after the switch has begun or, if it waits, a while).
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds (200);
+
+            while (record->valid.load() != 0 && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::yield();
+
+            record->gainDb.store (4.0f, std::memory_order_relaxed);
+            record->lastUpdateMs.store (LinkPlatform::nowMs(), std::memory_order_relaxed);
+            record->valid.store (1, std::memory_order_release);
+        });
+    });
+
+    while (! accessOpen.load())
+        std::this_thread::yield();
+
+    ASSERT_TRUE (lumora.switchTo (2, -7.0f, false));
+    audio.join();
+
+    float gain = 0.0f;
+    bool bypassed = true;
+    EXPECT_FALSE (tessikOld.readFresh (gain, bypassed));
+    EXPECT_EQ (gain, 0.0f);
+
+    std::uint8_t bytes[GainLinkRecord::size] {};
+    ASSERT_TRUE (tessikOld.copyRecordBytes (bytes));
+    EXPECT_EQ (bytes[16], 0);
+}
