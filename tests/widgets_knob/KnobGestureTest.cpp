@@ -471,3 +471,54 @@ TEST (KnobTimer, RunsOnTheMessageLoop)
     EXPECT_TRUE (runLoop (3000, [&] { return ! knob.isAnimating(); }));
     EXPECT_EQ (knob.resetFlash, 0.0f);
 }
+
+//==============================================================================
+namespace
+{
+    // Counts what the slider itself reports to a listener or an attachment.
+    struct SliderReports : juce::Slider::Listener
+    {
+        int changes = 0, dragStarts = 0, dragEnds = 0;
+        void sliderValueChanged (juce::Slider*) override { ++changes; }
+        void sliderDragStarted (juce::Slider*) override { ++dragStarts; }
+        void sliderDragEnded (juce::Slider*) override { ++dragEnds; }
+    };
+}
+
+TEST (KnobGestures, TheSliderNeverReportsADragStartOrEnd)
+{
+    // Hosts see every gesture's change as a single value change, without a begin or end.
+    for (auto variant : { W, P })
+    {
+        KestrovanKnob knob;
+        setUp (knob, variant);
+        knob.setDoubleClickReturnValue (true, 20.0);
+        SliderReports reports;
+        knob.addListener (&reports);
+        int sliderStarts = 0, sliderEnds = 0;
+        knob.onDragStart = [&] { ++sliderStarts; };
+        knob.onDragEnd = [&] { ++sliderEnds; };
+
+        drag (knob, 0, { { 440, 0 }, { 380, shift } });
+        drag (knob, shift, { { 300, shift } });
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = 1.0f;
+        knob.mouseWheelMove (mouseEvent (knob, 40, 40, {}), wheel);
+        knob.mouseDown (mouseEvent (knob, 40, 40, mods (ctrl), 2));
+        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (ctrl), 2));
+        knob.mouseUp (mouseEvent (knob, 40, 40, mods (ctrl), 2));
+        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
+        ASSERT_NE (knob.valueEditor, nullptr);
+        knob.valueEditor->setText ("77");
+        knob.commitValueEditor();
+        ASSERT_TRUE (runLoop (2000, [&] { return knob.valueEditor == nullptr; }));
+
+        EXPECT_DOUBLE_EQ (knob.getValue(), 77.0) << variantName (variant);
+        EXPECT_GE (reports.changes, 5) << variantName (variant);
+        EXPECT_EQ (reports.dragStarts, 0) << variantName (variant);
+        EXPECT_EQ (reports.dragEnds, 0) << variantName (variant);
+        EXPECT_EQ (sliderStarts, 0) << variantName (variant);
+        EXPECT_EQ (sliderEnds, 0) << variantName (variant);
+        knob.removeListener (&reports);
+    }
+}

@@ -72,6 +72,90 @@ TEST (KnobValueEditor, OpensSmallAndGrowsIntoPlace)
     }
 }
 
+namespace
+{
+    struct EditorGeometryCase
+    {
+        int width, height;
+        float fontScale;
+        juce::Rectangle<int> start, grown, shrunk;
+        float fontHeight;
+    };
+}
+
+TEST (KnobValueEditor, GeometryFollowsTheWidth)
+{
+    // Half the width (halves to even) wide, centred with truncation, at the rounded text line;
+    // it grows from a quarter-offset box 8 px lower and shrinks to half its size, 8 px lower,
+    // fading out. The font follows the width alone, never the knob's font scale.
+    const EditorGeometryCase cases[] = {
+        //  w    h    scale  start               grown               shrunk              font
+        {  46,  62, 0.85f, { 16, 43, 11, 11 }, { 11, 35, 23, 22 }, { 17, 43, 11, 11 }, 10.0f },
+        {  70,  95, 1.0f,  { 25, 60, 17, 11 }, { 17, 52, 35, 22 }, { 26, 60, 17, 11 }, 12.6f },
+        {  83, 110, 1.0f,  { 30, 69, 21, 11 }, { 20, 61, 42, 22 }, { 31, 69, 21, 11 }, 14.0f },
+    };
+
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+
+    for (const auto& c : cases)
+    {
+        KestrovanKnob knob;
+        setUp (knob, W, c.width, c.height);
+        knob.fontScale = c.fontScale;
+        knob.showValueEditor();
+        ASSERT_NE (knob.valueEditor, nullptr);
+        auto& editor = *knob.valueEditor;
+        EXPECT_EQ (editor.getBounds(), c.start) << c.width;
+        EXPECT_NEAR (editor.getFont().getHeight(), c.fontHeight, 1.0e-4f) << c.width;
+
+        ASSERT_TRUE (runLoop (2000, [&] { return ! animator.isAnimating (&editor); }));
+        EXPECT_EQ (editor.getBounds(), c.grown) << c.width;
+
+        knob.animateValueEditorOut();
+        ASSERT_TRUE (runLoop (2000, [&] { return ! animator.isAnimating (&editor); }));
+        EXPECT_EQ (editor.getBounds(), c.shrunk) << c.width;
+        EXPECT_EQ (editor.getAlpha(), 0.0f) << c.width;
+        knob.closeValueEditor();
+    }
+}
+
+TEST (KnobValueEditor, RoundedLookPaintsADarkBoxWithAnAccentOutline)
+{
+    // Painted straight into an image: the outline is the same whether the editor has the focus or not.
+    KestrovanKnob::RoundedEditorLAF look (KitColours::accent);
+    juce::TextEditor editor;
+    editor.setSize (40, 22);
+
+    juce::Image background (juce::Image::ARGB, 40, 22, true);
+    {
+        juce::Graphics g (background);
+        look.fillTextEditorBackground (g, 40, 22, editor);
+    }
+    EXPECT_EQ (background.getPixelAt (20, 11), juce::Colour (0xff1a1a1a));
+    EXPECT_EQ (background.getPixelAt (0, 11), juce::Colour (0xff1a1a1a));
+    // Corner radius 3: the corner pixel is left (nearly) empty, one pixel in from it is not.
+    EXPECT_LT (background.getPixelAt (0, 0).getAlpha(), 100);
+    EXPECT_EQ (background.getPixelAt (3, 3), juce::Colour (0xff1a1a1a));
+
+    juce::Image outline (juce::Image::ARGB, 40, 22, true);
+    {
+        juce::Graphics g (outline);
+        look.drawTextEditorOutline (g, 40, 22, editor);
+    }
+    // A 1 px line on the half-pixel: the edge rows and columns are wholly covered.
+    const auto expected = KitColours::accent.withAlpha ((juce::uint8) 0xcc);
+    for (auto p : { juce::Point<int> (20, 0), juce::Point<int> (20, 21), juce::Point<int> (0, 11), juce::Point<int> (39, 11) })
+    {
+        const auto px = outline.getPixelAt (p.x, p.y);
+        EXPECT_NEAR (px.getAlpha(), expected.getAlpha(), 3) << p.toString();
+        EXPECT_NEAR (px.getRed(), expected.getRed(), 3) << p.toString();
+        EXPECT_NEAR (px.getGreen(), expected.getGreen(), 3) << p.toString();
+        EXPECT_NEAR (px.getBlue(), expected.getBlue(), 3) << p.toString();
+    }
+    EXPECT_EQ (outline.getPixelAt (20, 11).getAlpha(), 0);
+    EXPECT_EQ (outline.getPixelAt (1, 11).getAlpha(), 0);
+}
+
 TEST (KnobValueEditor, OpensAtTheTextLineOfACentredPairKnob)
 {
     KestrovanKnob knob;
