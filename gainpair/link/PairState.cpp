@@ -2,8 +2,10 @@
 
 #include "shared/state/StateXml.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 juce::String dbValueToText (float valueDb, int)
 {
@@ -29,6 +31,25 @@ namespace PairState
         const juce::Identifier tooltipsOnId ("tooltipsOn");
         const juce::Identifier isSpanishId ("isSpanish");
         const juce::Identifier meterHoldId ("meterHold");
+
+        // A whole decimal number that is finite, read the same way whatever locale the host has
+        // given the C library (a decimal comma would stop strtod at the writer's decimal point).
+        bool parseFiniteNumber (const juce::String& text, double& result)
+        {
+            const auto utf8 = text.trim().toStdString();
+            const char* begin = utf8.data();
+            const char* end = begin + utf8.size();
+            if (end - begin > 1 && begin[0] == '+' && begin[1] != '-')
+                ++begin;
+
+            double value = 0.0;
+            const auto [stop, error] = std::from_chars (begin, end, value);
+            if (begin == end || error != std::errc() || stop != end || ! std::isfinite (value))
+                return false;
+
+            result = value;
+            return true;
+        }
     }
 
     void write (juce::AudioProcessorValueTreeState& parameters,
@@ -91,7 +112,7 @@ namespace PairState
         if (state.hasAttribute (uiScaleId.toString()))
         {
             double scale = 0.0;
-            const bool ok = StateXml::parseFiniteDouble (state.getStringAttribute (uiScaleId), scale)
+            const bool ok = parseFiniteNumber (state.getStringAttribute (uiScaleId), scale)
                          && scale >= PairEditorSettings::minUiScale
                          && scale <= PairEditorSettings::maxUiScale;
             settings.uiScale = ok ? (float) scale : 1.0f;
@@ -124,7 +145,7 @@ namespace PairState
                 continue;
 
             double value = 0.0;
-            if (! StateXml::parseFiniteDouble (child->getStringAttribute ("value"), value)
+            if (! parseFiniteNumber (child->getStringAttribute ("value"), value)
                 || ! std::isfinite ((float) value))
                 child->removeAttribute ("value");
         }

@@ -4,7 +4,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -94,6 +96,38 @@ namespace
         return root;
     }
 
+    // A host may switch the C library's numbers to a locale whose decimal mark is a comma (Qt
+    // applications do so when they start). Builds such a locale in a folder of its own and
+    // selects it for numbers until destroyed; ready() is false when the system cannot build it.
+    struct CommaDecimalLocale
+    {
+        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("comma-locale", {}, false);
+        bool selected = false;
+
+        CommaDecimalLocale()
+        {
+            folder.createDirectory();
+            juce::ChildProcess localedef;
+            if (! localedef.start (juce::StringArray { "localedef", "-i", "de_DE", "-f", "UTF-8",
+                                                       folder.getChildFile ("de_DE.UTF-8").getFullPathName() }))
+                return;
+            localedef.waitForProcessToFinish (60000);
+
+            ::setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
+            selected = std::setlocale (LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+        }
+
+        ~CommaDecimalLocale()
+        {
+            std::setlocale (LC_NUMERIC, "C");
+            ::unsetenv ("LOCPATH");
+            folder.deleteRecursively();
+        }
+
+        bool ready() const { return selected && std::localeconv()->decimal_point[0] == ','; }
+    };
+
     void setOddSettings (PairEditorSettings& s)
     {
         s.uiScale = 1.1f;   // not exact in binary: the text must carry every bit
@@ -153,6 +187,26 @@ TEST (PairState, RoundTripIsExact)
     EXPECT_TRUE (b.meterHold.load());
     EXPECT_EQ (b.value ("gain"), a.value ("gain"));
     EXPECT_EQ (b.value ("linkID"), 37.0f);
+}
+
+TEST (PairState, LoadDoesNotDependOnTheNumericLocale)
+{
+    CommaDecimalLocale locale;
+    if (! locale.ready())
+        GTEST_SKIP() << "no locale with a decimal comma could be built";
+
+    TreeOwner a, b;
+    a.uiScale = 0.75f;
+    a.setValue ("gain", -3.5f);
+    a.setValue ("linkID", 9.0f);
+
+    juce::MemoryBlock blob;
+    a.getStateInformation (blob);
+    load (b, blob);
+
+    EXPECT_EQ (b.value ("gain"), -3.5f);
+    EXPECT_EQ (b.value ("linkID"), 9.0f);
+    EXPECT_EQ (b.uiScale.load(), 0.75f);
 }
 
 TEST (PairState, LoadRulesOfTheSettings)
