@@ -235,6 +235,44 @@ INSTANTIATE_TEST_SUITE_P (Painting, MeterPeakColumn, ::testing::Values (
     ColumnCase { KitVariant::pair, 20, 5, 10 },
     ColumnCase { KitVariant::pair, 14, 5, 4 }));
 
+//==============================================================================
+struct ClipCase { KitVariant variant; float peakDb, rmsDb; int px, pw; };
+void PrintTo (const ClipCase& c, std::ostream* os) { *os << (c.variant == KitVariant::wendrax ? "wendrax" : "pair") << " peak " << c.peakDb << " rms " << c.rmsDb; }
+
+class MeterClipStrip : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P (MeterClipStrip, RmsStripAcrossTheColumnPeakStripOnlyOnThePeakColumn)
+{
+    // Brightness 100: lit peak segments opaque. The hold line is cleared so it does not cross
+    // the strip rows 18..23.
+    const auto c = GetParam();
+    auto m = makeMeter (c.variant);
+    m->applySettings (0.0f, 0.0f, 50.0f, 100.0f);
+    render (*m);
+    for (int i = 0; i < 200; ++i)
+        m->pushLevels (c.peakDb, c.rmsDb);
+    m->mouseDown (mouseEvent (*m, m->getReadoutArea().getCentre(), juce::ModifierKeys::leftButtonModifier));
+    const auto img = render (*m);
+
+    const auto empty = over (ledBackground, KitColours::clipRed.withAlpha ((juce::uint8) 20));
+    for (int y = clipTop; y < clipTop + 6; ++y)
+        for (int x = lx; x < lx + lw; ++x)
+        {
+            auto expected = c.rmsDb > 0.0f ? juce::Colour (0xff454545) : empty;
+            if (c.peakDb > 0.0f && x >= c.px && x < c.px + c.pw)
+                expected = KitColours::clipRed;
+            ASSERT_TRUE (pixelIs (img, x, y, expected)) << "x " << x << ", y " << y;
+        }
+}
+
+// Peak column: Wendrax x 9..30, pair (LED width 32: inset 3) x 7..32.
+INSTANTIATE_TEST_SUITE_P (Painting, MeterClipStrip, ::testing::Values (
+    ClipCase { KitVariant::wendrax, 2.0f, -20.0f, 9, 22 },
+    ClipCase { KitVariant::wendrax, -10.0f, 1.0f, 9, 22 },
+    ClipCase { KitVariant::wendrax, 3.0f, 2.0f, 9, 22 },
+    ClipCase { KitVariant::pair, 1.0f, 0.5f, 7, 26 },
+    ClipCase { KitVariant::pair, 0.0f, 0.0f, 7, 26 }));
+
 TEST (MeterPainting, VariantFollowsTheBuildDefault)
 {
     KestrovanMeter m;
@@ -301,8 +339,8 @@ INSTANTIATE_TEST_SUITE_P (Painting, MeterGlow, ::testing::Values (
     GlowCase { KitVariant::pair, 100.0f, 4, 56, 140 }));
 
 //==============================================================================
-struct HoldLineCase { bool holdMode; juce::Colour line; };
-void PrintTo (const HoldLineCase& c, std::ostream* os) { *os << (c.holdMode ? "hold mode" : "normal"); }
+struct HoldLineCase { bool holdMode; int fadeSteps; juce::Colour line; int glowAlpha; };
+void PrintTo (const HoldLineCase& c, std::ostream* os) { *os << (c.holdMode ? "hold mode" : "normal") << ", " << c.fadeSteps << " fade steps"; }
 
 class MeterHoldLine : public ::testing::TestWithParam<HoldLineCase> {};
 
@@ -311,16 +349,27 @@ TEST_P (MeterHoldLine, LineAndGlowAcrossTheBar)
     // A hold at 0 dB sits on row 25: the line covers rows 24-25, its glow rows 23-26.
     const auto c = GetParam();
     auto m = makeMeter();
+    double nowMs = 1000.0;
+    m->setClock ([&nowMs] { return nowMs; });
     setInstantBallistics (*m);
     m->setHoldMode (c.holdMode);
     m->pushLevels (0.0f, -99.0f);
+
+    // Released 3 s later; each tick from then on takes 1/30 off the line's opacity.
+    for (int i = 0; i < c.fadeSteps; ++i)
+    {
+        nowMs = 4000.0 + 16.0 * i;
+        m->pushLevels (0.0f, -99.0f);
+        m->timerCallback();
+    }
+    ASSERT_NEAR (m->getHoldAlpha(), 1.0f - (float) c.fadeSteps / 30.0f, 1e-5f);
     const auto img = render (*m);
 
     m->mouseDown (mouseEvent (*m, m->getReadoutArea().getCentre(), juce::ModifierKeys::leftButtonModifier));
     ASSERT_EQ (m->getHoldAlpha(), 0.0f);
     const auto ref = render (*m);
 
-    const auto glow = c.line.withAlpha ((juce::uint8) 64);
+    const auto glow = c.line.withAlpha ((juce::uint8) c.glowAlpha);
     for (int x = 3; x < 37; ++x)
     {
         ASSERT_TRUE (pixelIs (img, x, 23, over (ref.getPixelAt (x, 23), glow)));
@@ -333,8 +382,9 @@ TEST_P (MeterHoldLine, LineAndGlowAcrossTheBar)
 }
 
 INSTANTIATE_TEST_SUITE_P (Painting, MeterHoldLine, ::testing::Values (
-    HoldLineCase { false, juce::Colours::white.withAlpha ((juce::uint8) 217) },
-    HoldLineCase { true, KitColours::accent }));
+    HoldLineCase { false, 0, juce::Colours::white.withAlpha ((juce::uint8) 217), 64 },     // 0.85 and 0.25 of 255
+    HoldLineCase { false, 15, juce::Colours::white.withAlpha ((juce::uint8) 108), 32 },    // half faded: 0.425, 0.125
+    HoldLineCase { true, 0, KitColours::accent, 64 }));
 
 //==============================================================================
 struct ReadoutCase { bool holdMode; float level; juce::Colour text, outline; };

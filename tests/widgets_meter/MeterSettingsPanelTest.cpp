@@ -6,12 +6,6 @@
 
 using namespace MeterTest;
 
-namespace juce
-{
-    // The message loop's single step, defined by JUCE's Linux messaging (modal loops are off).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     const juce::ModifierKeys altRight { juce::ModifierKeys::altModifier | juce::ModifierKeys::rightButtonModifier };
@@ -40,7 +34,7 @@ namespace
     // Delivers the messages already posted (the slider's asynchronous change notification).
     void runMessageLoop()
     {
-        for (int i = 0; i < 100 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     }
 }
 
