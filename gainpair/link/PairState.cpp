@@ -31,25 +31,6 @@ namespace PairState
         const juce::Identifier tooltipsOnId ("tooltipsOn");
         const juce::Identifier isSpanishId ("isSpanish");
         const juce::Identifier meterHoldId ("meterHold");
-
-        // A whole decimal number that is finite, read the same way whatever locale the host has
-        // given the C library (a decimal comma would stop strtod at the writer's decimal point).
-        bool parseFiniteNumber (const juce::String& text, double& result)
-        {
-            const auto utf8 = text.trim().toStdString();
-            const char* begin = utf8.data();
-            const char* end = begin + utf8.size();
-            if (end - begin > 1 && begin[0] == '+' && begin[1] != '-')
-                ++begin;
-
-            double value = 0.0;
-            const auto [stop, error] = std::from_chars (begin, end, value);
-            if (begin == end || error != std::errc() || stop != end || ! std::isfinite (value))
-                return false;
-
-            result = value;
-            return true;
-        }
     }
 
     void write (juce::AudioProcessorValueTreeState& parameters,
@@ -112,7 +93,7 @@ namespace PairState
         if (state.hasAttribute (uiScaleId.toString()))
         {
             double scale = 0.0;
-            const bool ok = parseFiniteNumber (state.getStringAttribute (uiScaleId), scale)
+            const bool ok = StateXml::parseFiniteDouble (state.getStringAttribute (uiScaleId), scale)
                          && scale >= PairEditorSettings::minUiScale
                          && scale <= PairEditorSettings::maxUiScale;
             settings.uiScale = ok ? (float) scale : 1.0f;
@@ -145,7 +126,7 @@ namespace PairState
                 continue;
 
             double value = 0.0;
-            if (! parseFiniteNumber (child->getStringAttribute ("value"), value)
+            if (! StateXml::parseFiniteDouble (child->getStringAttribute ("value"), value)
                 || ! std::isfinite ((float) value))
                 child->removeAttribute ("value");
         }

@@ -1,6 +1,7 @@
 #include "shared/state/StateXml.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -122,44 +123,17 @@ namespace StateXml
 
     bool parseFiniteDouble (const juce::String& text, double& result)
     {
-        // A strict decimal syntax first (sign, digits, fraction, exponent), then JUCE's own
-        // number reader, which does not depend on the C locale's decimal separator.
-        const auto trimmed = text.trim();
-        auto p = trimmed.getCharPointer();
-        auto digitsFrom = [&p]
-        {
-            int n = 0;
-            while (p.isDigit()) { ++p; ++n; }
-            return n;
-        };
+        // std::from_chars ignores the C locale (a host may have switched it to a decimal comma)
+        // and reads the nearest double, so a written value comes back to the bit.
+        const auto utf8 = text.trim().toStdString();
+        const char* begin = utf8.data();
+        const char* end = begin + utf8.size();
+        if (end - begin > 1 && begin[0] == '+' && begin[1] != '-')
+            ++begin;
 
-        if (*p == '+' || *p == '-')
-            ++p;
-
-        int mantissaDigits = digitsFrom();
-        if (*p == '.')
-        {
-            ++p;
-            mantissaDigits += digitsFrom();
-        }
-
-        if (mantissaDigits == 0)
-            return false;
-
-        if (*p == 'e' || *p == 'E')
-        {
-            ++p;
-            if (*p == '+' || *p == '-')
-                ++p;
-            if (digitsFrom() == 0)
-                return false;
-        }
-
-        if (! p.isEmpty())
-            return false;
-
-        const auto value = trimmed.getDoubleValue();
-        if (! std::isfinite (value))
+        double value = 0.0;
+        const auto [stop, error] = std::from_chars (begin, end, value);
+        if (begin == end || error != std::errc() || stop != end || ! std::isfinite (value))
             return false;
 
         result = value;

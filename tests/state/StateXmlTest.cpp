@@ -2,9 +2,9 @@
 #include "shared/state/StateXml.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <gtest/gtest.h>
+#include "common/CommaDecimalLocale.h"
 
-#include <clocale>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -87,26 +87,25 @@ TEST (StateXml, DepthLimitAndDeclaredLength)
 
 TEST (StateXml, NumbersDoNotDependOnTheLocale)
 {
-    // A host may switch the C locale to one with a decimal comma; saved states keep points.
-    const char* previous = std::setlocale (LC_NUMERIC, nullptr);
-    const std::string saved = previous != nullptr ? previous : "C";
-    bool switched = false;
-    for (auto* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8" })
-        if (std::setlocale (LC_NUMERIC, name) != nullptr && *std::localeconv()->decimal_point == ',')
-        {
-            switched = true;
-            break;
-        }
+    CommaDecimalLocale locale;
+    if (! locale.ready())
+        GTEST_SKIP() << "no locale with a decimal comma can be built here";
 
     double v = 0;
-    const bool ok = StateXml::parseFiniteDouble ("0.25", v);
-    std::setlocale (LC_NUMERIC, saved.c_str());
-
-    if (! switched)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
-
-    EXPECT_TRUE (ok);
+    EXPECT_TRUE (StateXml::parseFiniteDouble ("0.25", v));
     EXPECT_DOUBLE_EQ (v, 0.25);
+    EXPECT_TRUE (StateXml::parseFiniteDouble ("-1.5e2", v));
+    EXPECT_DOUBLE_EQ (v, -150.0);
+}
+
+TEST (StateXml, WrittenNumbersComeBackToTheBit)
+{
+    for (double x : { 0.1, 1.0 / 3.0, -48.000000000000007, 1.1f * 1.0, 6.02214076e23 })
+    {
+        double v = 0;
+        ASSERT_TRUE (StateXml::parseFiniteDouble (juce::String (x, 17), v)) << x;
+        EXPECT_EQ (v, x);
+    }
 }
 
 TEST (StateXml, NumberParsing)
