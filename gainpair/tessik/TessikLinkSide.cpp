@@ -136,7 +136,13 @@ void TessikAudioProcessor::switchLinkId()
 
     pendingLinkId.store (-1);
 
-    const int target = LinkLockFiles::clampLinkId (p);
+    // The request is a copy of the Link ID value when a block or a state load saw it. The value
+    // may have changed since: back on the current ID it withdraws the request, moved on it names
+    // the ID to go to. Never switch to an ID the value no longer names.
+    const int target = getLinkId();
+
+    if (target == current)
+        return;
 
     deleteOwnLockFile();
     writeOwnLockFile (target, true);

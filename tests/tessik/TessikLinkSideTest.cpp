@@ -159,6 +159,76 @@ TEST_F (TessikLinkSide, SwitchMovesTheLockAndKeepsTheOldPartnerUntilANewOneAppea
     EXPECT_EQ (LinkPlatform::lastWriteMs (tessik.getLockFile()), startMs + 4000);
 }
 
+// A block asks for a switch, then the Link ID value changes again before the tick: the tick
+// goes where the value points now, never to an ID it no longer names.
+TEST_F (TessikLinkSide, SwitchFollowsTheLinkIdValueAtTheTick)
+{
+    struct Case
+    {
+        const char* name;
+        float laterId;            // the value after the first request
+        bool laterByStateLoad;    // set by a state load instead of a block
+        int expectedId;
+        float expectedPeerDb;
+    };
+    const Case cases[] = {
+        { "value back on the current ID", 1.0f, false, 1,  6.0f },
+        { "state load back on the current ID", 1.0f, true, 1, 6.0f },
+        { "value moved on to a third ID", 3.0f, false, 3, -4.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LinkLockFiles::linkRoot().deleteRecursively();
+        GainLinkChannel one, two, three;
+        ASSERT_TRUE (one.create (1, 6.0f, false));
+        ASSERT_TRUE (two.create (2, -10.0f, false));
+        ASSERT_TRUE (three.create (3, -4.0f, false));
+
+        TessikAudioProcessor tessik;
+        ASSERT_EQ (tessik.getCurrentLinkId(), 1);
+        tessik.prepareToPlay (48000.0, 64);
+
+        juce::MemoryBlock state;
+        if (c.laterByStateLoad)
+        {
+            setParameter (tessik, tessik.parameters, "linkID", c.laterId);
+            tessik.getStateInformation (state);
+        }
+
+        setParameter (tessik, tessik.parameters, "linkID", 2.0f);
+        processConstant (tessik, 2, 64, 1.0f);
+        ASSERT_EQ (tessik.getPendingLinkId(), 2);
+
+        if (c.laterByStateLoad)
+        {
+            tessik.setStateInformation (state.getData(), (int) state.getSize());
+        }
+        else
+        {
+            setParameter (tessik, tessik.parameters, "linkID", c.laterId);
+            processConstant (tessik, 2, 64, 1.0f);
+        }
+
+        env.advance (2000);
+        tessik.timerCallback();
+        EXPECT_EQ (tessik.getCurrentLinkId(), c.expectedId);
+        EXPECT_EQ (tessik.getPendingLinkId(), -1);
+        EXPECT_EQ (tessik.link.getMappedId(), c.expectedId);
+        EXPECT_FLOAT_EQ (tessik.peerGainDb.load(), c.expectedPeerDb);
+        EXPECT_EQ (tessik.getLockFile().getParentDirectory(), LinkLockFiles::linkFolder (c.expectedId));
+        EXPECT_TRUE (tessik.getLockFile().existsAsFile());
+        EXPECT_TRUE (lockFileNames (2).isEmpty());
+        EXPECT_FLOAT_EQ (processConstant (tessik, 2, 64, 1.0f).getSample (0, 0), gainOf (-c.expectedPeerDb));
+
+        // Nothing is left to switch on the tick after.
+        env.advance (2000);
+        tessik.timerCallback();
+        EXPECT_EQ (tessik.getCurrentLinkId(), c.expectedId);
+    }
+}
+
 TEST_F (TessikLinkSide, SwitchToAFreshRecordJumps)
 {
     GainLinkChannel one, two;
