@@ -400,6 +400,9 @@ TEST (WendraxStateLoad, SettingsAndActiveSlotAreBroughtIntoRange)
         { "activeSlot", "-3", "activeSlot", 0 },
         { "activeSlot", nullptr, "activeSlot", 0 },
         { "analyserWinX", nullptr, "analyserWinX", -1 },
+        // A window on a screen left of or above the main one has negative coordinates.
+        { "analyserWinX", "-1500", "analyserWinX", -1500 },
+        { "analyserWinY", "-40000", "analyserWinY", -32768 },
         { "analyserSnapToPlugin", nullptr, "analyserSnapToPlugin", 1 },
         { "analyserSnapToPlugin", "0", "analyserSnapToPlugin", 0 },
         { "analyserZoom", "9.5", "analyserZoom", 4.0f },
