@@ -469,6 +469,12 @@ TEST (WendraxStateLoad, SlotChildrenFillTheirSlotsAndLeaveTheLiveTree)
           {
               slotChild (x, 0)->setTagName ("Preset");
           }, { "", "saved1", "saved2" } },
+        { "an index nested inside the live slot's tree is dropped", [] (juce::XmlElement& x)
+          {
+              auto* nested = new juce::XmlElement (*slotChild (x, 2));
+              nested->setAttribute ("marker", "stale");
+              slotChild (x, 1)->addChildElement (nested);
+          }, { "saved0", "saved1", "saved2" } },
         { "a slot missing from the state keeps the earlier tree", [] (juce::XmlElement& x)
           {
               x.removeChildElement (slotChild (x, 2), true);
@@ -496,9 +502,11 @@ TEST (WendraxStateLoad, SlotChildrenFillTheirSlotsAndLeaveTheLiveTree)
         for (const auto& child : live)
             EXPECT_FALSE (child.hasProperty ("_slotIndex"));
 
-        // What it saves now loads again.
+        // What it saves now loads again, with the same slots.
         auto q = loaded (saveState (*p));
         EXPECT_EQ (q->getStateGeneration(), 1u);
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ (marker (*q, s), marker (*p, s)) << "slot " << s << " after a second load";
     }
 }
 

@@ -314,6 +314,13 @@ void WendraxAudioProcessor::setStateInformation (const void* data, int sizeInByt
         {
             auto slotTree = child.createCopy();
             slotTree.removeProperty (slotIndexKey, nullptr);
+
+            // A slot becomes the live tree, whose children are saved next to the slot children:
+            // an index inside it would win over the real slot at the next load.
+            for (int j = slotTree.getNumChildren(); --j >= 0;)
+                if (slotTree.getChild (j).hasProperty (slotIndexKey))
+                    slotTree.removeChild (j, nullptr);
+
             repairParameterValues (parameters, slotTree);
             slots[(size_t) index] = slotTree;
         }
