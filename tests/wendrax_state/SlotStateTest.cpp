@@ -400,6 +400,9 @@ TEST (WendraxStateLoad, SettingsAndActiveSlotAreBroughtIntoRange)
         { "activeSlot", "-3", "activeSlot", 0 },
         { "activeSlot", nullptr, "activeSlot", 0 },
         { "analyserWinX", nullptr, "analyserWinX", -1 },
+        // A window on a screen left of or above the main one has negative coordinates.
+        { "analyserWinX", "-1500", "analyserWinX", -1500 },
+        { "analyserWinY", "-40000", "analyserWinY", -32768 },
         { "analyserSnapToPlugin", nullptr, "analyserSnapToPlugin", 1 },
         { "analyserSnapToPlugin", "0", "analyserSnapToPlugin", 0 },
         { "analyserZoom", "9.5", "analyserZoom", 4.0f },
@@ -466,6 +469,12 @@ TEST (WendraxStateLoad, SlotChildrenFillTheirSlotsAndLeaveTheLiveTree)
           {
               slotChild (x, 0)->setTagName ("Preset");
           }, { "", "saved1", "saved2" } },
+        { "an index nested inside the live slot's tree is dropped", [] (juce::XmlElement& x)
+          {
+              auto* nested = new juce::XmlElement (*slotChild (x, 2));
+              nested->setAttribute ("marker", "stale");
+              slotChild (x, 1)->addChildElement (nested);
+          }, { "saved0", "saved1", "saved2" } },
         { "a slot missing from the state keeps the earlier tree", [] (juce::XmlElement& x)
           {
               x.removeChildElement (slotChild (x, 2), true);
@@ -493,9 +502,11 @@ TEST (WendraxStateLoad, SlotChildrenFillTheirSlotsAndLeaveTheLiveTree)
         for (const auto& child : live)
             EXPECT_FALSE (child.hasProperty ("_slotIndex"));
 
-        // What it saves now loads again.
+        // What it saves now loads again, with the same slots.
         auto q = loaded (saveState (*p));
         EXPECT_EQ (q->getStateGeneration(), 1u);
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ (marker (*q, s), marker (*p, s)) << "slot " << s << " after a second load";
     }
 }
 

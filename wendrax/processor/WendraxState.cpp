@@ -49,7 +49,8 @@ namespace
     }
 
     // Every setting in the order of the saved state. The ranges are those of the controls that
-    // write them; window positions and sizes get generous screen bounds.
+    // write them; window positions and sizes get generous screen bounds (a screen left of or
+    // above the main one has negative coordinates).
     const std::vector<Setting>& settingsTable()
     {
         static const std::vector<Setting> table {
@@ -75,8 +76,8 @@ namespace
             realSetting ("analyserRelCorr", &Processor::analyserRelCorr, 0.15f, 0.05f, 2.0f),
             realSetting ("analyserRelPan", &Processor::analyserRelPan, 0.15f, 0.05f, 2.0f),
             boolSetting ("analyserCfgOpen", &Processor::analyserCfgOpen, false),
-            intSetting ("analyserWinX", &Processor::analyserWinX, -1, -1, 32767),
-            intSetting ("analyserWinY", &Processor::analyserWinY, -1, -1, 32767),
+            intSetting ("analyserWinX", &Processor::analyserWinX, -1, -32768, 32767),
+            intSetting ("analyserWinY", &Processor::analyserWinY, -1, -32768, 32767),
             intSetting ("analyserWinW", &Processor::analyserWinW, 0, 0, 16384),
             intSetting ("analyserWinH", &Processor::analyserWinH, 0, 0, 16384),
             boolSetting ("analyserSnapToPlugin", &Processor::analyserSnapToPlugin, true),
@@ -313,6 +314,13 @@ void WendraxAudioProcessor::setStateInformation (const void* data, int sizeInByt
         {
             auto slotTree = child.createCopy();
             slotTree.removeProperty (slotIndexKey, nullptr);
+
+            // A slot becomes the live tree, whose children are saved next to the slot children:
+            // an index inside it would win over the real slot at the next load.
+            for (int j = slotTree.getNumChildren(); --j >= 0;)
+                if (slotTree.getChild (j).hasProperty (slotIndexKey))
+                    slotTree.removeChild (j, nullptr);
+
             repairParameterValues (parameters, slotTree);
             slots[(size_t) index] = slotTree;
         }
