@@ -8,6 +8,96 @@
 
 namespace StateXml
 {
+    namespace
+    {
+        bool isNameChar (char c) noexcept
+        {
+            const auto u = (unsigned char) c;
+            return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+                || c == '_' || c == '-' || c == ':' || c == '.' || u >= 0x80;
+        }
+
+        bool isSpace (char c) noexcept
+        {
+            return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        }
+
+        // Reads one tag from text[i] == '<' in the strict form the writer produces: a name, then
+        // name="value" attributes whose values hold no '<' or '>' (the writer escapes them),
+        // then '>' or "/>"; a closing tag is a name and '>'. Anything else is refused, so that the
+        // depth counted here is the depth the parser will see.
+        enum class Tag { opening, closing, empty, invalid };
+
+        Tag readTag (const char* text, size_t numBytes, size_t& i) noexcept
+        {
+            auto at = [&] (size_t k) { return k < numBytes ? text[k] : '\0'; };
+            size_t j = i + 1;
+            const bool closing = at (j) == '/';
+            if (closing)
+                ++j;
+
+            const size_t nameStart = j;
+            while (j < numBytes && isNameChar (text[j]))
+                ++j;
+            if (j == nameStart)
+                return Tag::invalid;
+
+            if (closing)
+            {
+                while (isSpace (at (j)))
+                    ++j;
+                if (at (j) != '>')
+                    return Tag::invalid;
+                i = j + 1;
+                return Tag::closing;
+            }
+
+            for (;;)
+            {
+                const bool spaced = isSpace (at (j));
+                while (isSpace (at (j)))
+                    ++j;
+
+                if (at (j) == '>')
+                {
+                    i = j + 1;
+                    return Tag::opening;
+                }
+
+                if (at (j) == '/' && at (j + 1) == '>')
+                {
+                    i = j + 2;
+                    return Tag::empty;
+                }
+
+                if (! spaced || ! isNameChar (at (j)))
+                    return Tag::invalid;
+
+                while (j < numBytes && isNameChar (text[j]))
+                    ++j;
+                while (isSpace (at (j)))
+                    ++j;
+                if (at (j) != '=')
+                    return Tag::invalid;
+                ++j;
+                while (isSpace (at (j)))
+                    ++j;
+
+                const char quote = at (j);
+                if (quote != '"' && quote != '\'')
+                    return Tag::invalid;
+
+                for (++j; j < numBytes && text[j] != quote; ++j)
+                    if (text[j] == '<' || text[j] == '>')
+                        return Tag::invalid;
+
+                if (j >= numBytes)
+                    return Tag::invalid;
+                ++j;
+            }
+        }
+    }
+
     bool isSafeToParse (const char* text, size_t numBytes)
     {
         int depth = 0;
@@ -21,58 +111,32 @@ namespace StateXml
                 continue;
             }
 
-            if (i + 1 >= numBytes)
-                return false;
-
-            const char next = text[i + 1];
-
-            if (next == '!')
-                return false;
-
-            if (next == '?')
+            if (i + 1 < numBytes && text[i + 1] == '?')
             {
                 // Processing instruction or XML declaration: skip to "?>".
                 i += 2;
                 while (i + 1 < numBytes && ! (text[i] == '?' && text[i + 1] == '>'))
                     ++i;
+                if (i + 1 >= numBytes)
+                    return false;
                 i += 2;
                 continue;
             }
 
-            const bool closing = next == '/';
-            char quote = 0;
-            size_t j = i + 1;
-
-            for (; j < numBytes; ++j)
+            switch (readTag (text, numBytes, i))
             {
-                const char c = text[j];
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
+                case Tag::opening:
+                    if (++depth > maxNestingDepth)
+                        return false;
                     break;
-                }
+                case Tag::closing:
+                    --depth;
+                    break;
+                case Tag::empty:
+                    break;
+                case Tag::invalid:
+                    return false;   // also "<!": declarations, comments and CDATA
             }
-
-            if (j >= numBytes)
-                return false;   // unterminated tag
-
-            if (closing)
-                --depth;
-            else if (text[j - 1] != '/')
-                ++depth;
-
-            if (depth > maxNestingDepth)
-                return false;
-
-            i = j + 1;
         }
 
         return true;

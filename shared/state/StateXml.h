@@ -9,13 +9,15 @@
 // the stack. These helpers screen a blob in JUCE's binary XML form before anything parses it.
 namespace StateXml
 {
-    // Far above any real state (a real one is a few kilobytes).
-    constexpr int maxBlobBytes = 4 * 1024 * 1024;
+    // Far above any real state (a real one is about ten kilobytes), and small enough that
+    // the parser's cost for a hostile blob stays small.
+    constexpr int maxBlobBytes = 512 * 1024;
     // Far deeper than any state the plug-ins write (three levels).
     constexpr int maxNestingDepth = 32;
 
-    // True when the XML text may be handed to the parser: no "<!" declarations (the writer never
-    // emits DTDs, CDATA or comments) and no element nesting deeper than maxNestingDepth.
+    // True when the XML text may be handed to the parser: tags in the plain form the writer
+    // produces (no "<!" declarations, CDATA or comments; quoted attribute values without '<' or
+    // '>'), and no element nesting deeper than maxNestingDepth.
     bool isSafeToParse (const char* text, size_t numBytes);
 
     // Parses a blob written by juce::AudioProcessor::copyXmlToBinary after screening it.

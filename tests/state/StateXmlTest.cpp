@@ -60,6 +60,11 @@ TEST (StateXml, RefusesHostileOrBrokenBlobs)
         { "deep nesting", blobOfText (nested (StateXml::maxNestingDepth + 1)) },
         { "very deep nesting", blobOfText (nested (200000)) },
         { "unterminated tag", blobOfText ("<r attr=\"x") },
+        // Quotes where the parser does not honour them must not hide nesting from the count.
+        { "quote in a closing tag", blobOfText ("<Parameters><c></c '>" + nested (200000) + "'>") },
+        { "quote in place of an attribute", blobOfText ("<Parameters><c 'x>" + nested (200000) + "'>") },
+        { "angle bracket in a value", blobOfText ("<r a=\"<b>\"/>") },
+        { "oversized", blobOfText ("<r a=\"" + std::string ((size_t) StateXml::maxBlobBytes, 'x') + "\"/>") },
         { "wrong magic", [] { auto b = blobOfText ("<r/>"); static_cast<char*> (b.getData())[0] = 0; return b; }() },
         { "header only", juce::MemoryBlock (8, true) },
     };
