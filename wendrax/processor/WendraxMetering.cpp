@@ -18,6 +18,24 @@ namespace
 
     using Ring = std::atomic<float>[WendraxAudioProcessor::fifoSize];
 
+    // Relaxed stores of a contiguous run, four to an iteration (atomic stores are not merged
+    // into vector stores, so the loop overhead would otherwise count for each sample).
+    void storeRun (std::atomic<float>* destination, const float* source, int n) noexcept
+    {
+        int i = 0;
+
+        for (; i + 4 <= n; i += 4)
+        {
+            destination[i].store (source[i], std::memory_order_relaxed);
+            destination[i + 1].store (source[i + 1], std::memory_order_relaxed);
+            destination[i + 2].store (source[i + 2], std::memory_order_relaxed);
+            destination[i + 3].store (source[i + 3], std::memory_order_relaxed);
+        }
+
+        for (; i < n; ++i)
+            destination[i].store (source[i], std::memory_order_relaxed);
+    }
+
     // Stores n samples into a ring from position w0 on, in at most two runs without masking.
     // A block longer than the ring leaves its last fifoSize samples, as writing them all would.
     void storeIntoRing (Ring& ring, int w0, const float* source, int n) noexcept
@@ -33,11 +51,8 @@ namespace
 
         const int firstRun = std::min (n, size - w0);
 
-        for (int i = 0; i < firstRun; ++i)
-            ring[w0 + i].store (source[i], std::memory_order_relaxed);
-
-        for (int i = firstRun; i < n; ++i)
-            ring[i - firstRun].store (source[i], std::memory_order_relaxed);
+        storeRun (ring + w0, source, firstRun);
+        storeRun (ring, source + firstRun, n - firstRun);
     }
 }
 
@@ -50,7 +65,7 @@ void WendraxAudioProcessor::writeInputRing (const juce::AudioBuffer<float>& buff
     storeIntoRing (inFifo[0], w0, buffer.getReadPointer (0), numSamples);
     storeIntoRing (inFifo[1], w0, buffer.getReadPointer (1), numSamples);
 
-    inFifoWrite.exchange ((int) (((unsigned) w0 + (unsigned) numSamples) & (unsigned) fifoMask));
+    inFifoWrite.store ((int) (((unsigned) w0 + (unsigned) numSamples) & (unsigned) fifoMask), std::memory_order_release);
 }
 
 void WendraxAudioProcessor::publishOutput (const float* left, const float* right, int numSamples, bool bypassed) noexcept
@@ -87,18 +102,18 @@ void WendraxAudioProcessor::publishOutput (const float* left, const float* right
     sumSquaresL = sumL;
     sumSquaresR = sumR;
 
-    outFifoWrite.exchange ((int) (((unsigned) o0 + (unsigned) numSamples) & (unsigned) fifoMask));
+    outFifoWrite.store ((int) (((unsigned) o0 + (unsigned) numSamples) & (unsigned) fifoMask), std::memory_order_release);
 
-    peakDbL.exchange (gainToDecibels (peakL));
-    peakDbR.exchange (gainToDecibels (peakR));
+    peakDbL.store (gainToDecibels (peakL), std::memory_order_release);
+    peakDbR.store (gainToDecibels (peakR), std::memory_order_release);
 
     // Counted in 64 bits: a single huge block must not overflow the count.
     const long long count = (long long) rmsSampleCount + numSamples;
 
     if (count >= rmsWindowSamples)
     {
-        rmsDbL.exchange (gainToDecibels (std::sqrt (sumSquaresL / (float) count)));
-        rmsDbR.exchange (gainToDecibels (std::sqrt (sumSquaresR / (float) count)));
+        rmsDbL.store (gainToDecibels (std::sqrt (sumSquaresL / (float) count)), std::memory_order_release);
+        rmsDbR.store (gainToDecibels (std::sqrt (sumSquaresR / (float) count)), std::memory_order_release);
         sumSquaresL = sumSquaresR = 0.0f;
         rmsSampleCount = 0;
     }
