@@ -374,13 +374,14 @@ void LumoraAudioProcessor::switchLinkId (int newId)
 
 void LumoraAudioProcessor::timerCallback()
 {
-    // 1. Link ID switch.
-    const int p = pendingLinkId.load();
-    if (p != -1 && p != currentLinkId.load())
+    // 1. Link ID switch. The request is a copy of the Link ID value as a block or a state load
+    // saw it, and the value may have changed since: switch to the ID the value names now, and
+    // not at all when it is back on the current one.
+    if (pendingLinkId.exchange (-1) != -1)
     {
-        int expected = p;
-        pendingLinkId.compare_exchange_strong (expected, -1);
-        switchLinkId (p);
+        const int target = getLinkId();
+        if (target != currentLinkId.load())
+            switchLinkId (target);
     }
 
     // 2. Without a record (its creation failed), try again.

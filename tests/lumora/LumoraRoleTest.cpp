@@ -348,6 +348,27 @@ TEST_F (LumoraRoles, MasterSwitchingLinkIdReleasesTheOldRecordAndLeadsTheNew)
     EXPECT_EQ (b->linkRole.load(), LinkRole::alone);
 }
 
+TEST_F (LumoraRoles, ALinkIdSwitchGoesWhereTheValuePointsAtTheTick)
+{
+    auto a = make();
+    const int start = a->currentLinkId.load();
+    const int other = start == 7 ? 8 : 7, third = start == 9 ? 10 : 9;
+
+    // A request whose value came back before the tick withdraws it.
+    setParam (*a, "linkID", (float) other);
+    block (*a);
+    setParam (*a, "linkID", (float) start);
+    tick (*a);
+    EXPECT_EQ (a->currentLinkId.load(), start);
+
+    // A request whose value moved on goes straight to the newer ID.
+    setParam (*a, "linkID", (float) other);
+    block (*a);
+    setParam (*a, "linkID", (float) third);
+    tick (*a);
+    EXPECT_EQ (a->currentLinkId.load(), third);
+}
+
 TEST_F (LumoraRoles, NewcomerOnALedLinkIdDoesNotPublish)
 {
     auto a = make();
