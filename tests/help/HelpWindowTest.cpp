@@ -1,7 +1,7 @@
 // The help window on a real X server (xvfb-run): placement, showing and hiding, and the
 // no-activate behaviour that keeps keyboard focus with the host.
 #include "shared/help/HelpWindow.h"
-#include "TolerantXErrors.h"
+#include "common/TolerantXErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,7 @@
-#include "TolerantXErrors.h"
+// A tolerant X error handler for test programs that open windows: a bare virtual X server answers
+// some of the framework's requests with errors (BadAtom and the like) that would otherwise end
+// the program. Linking this file installs it when the program starts.
+#include "common/TolerantXErrors.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,6 +15,11 @@ namespace
         std::fprintf (stderr, "X error ignored: code %d, request %d\n", (int) e->error_code, (int) e->request_code);
         return 0;
     }
+
+    struct Installer
+    {
+        Installer() { XSetErrorHandler (tolerantHandler); }
+    } installer;
 
     Display* ownDisplay()
     {
