@@ -2,11 +2,9 @@
 // no-activate behaviour that keeps keyboard focus with the host.
 #include "shared/help/HelpWindow.h"
 #include "common/TolerantXErrors.h"
+#include "common/MessageLoop.h"
 
 #include <gtest/gtest.h>
-
-// JUCE's own step of its message loop (runDispatchLoopUntil is compiled out: no modal loops).
-namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
 namespace
 {
@@ -14,11 +12,7 @@ namespace
 
     void pump (int ms = 30)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
+        testloop::run (ms);
     }
 
     template <typename Condition>

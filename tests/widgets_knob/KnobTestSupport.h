@@ -6,29 +6,14 @@
 #include <functional>
 
 #include "shared/widgets/KestrovanKnob.h"
-
-namespace juce
-{
-    // The framework's own one-message step of its dispatch loop (the test build has no modal loops).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "common/MessageLoop.h"
 
 namespace knobtest
 {
     // Runs the message loop for the given time, or until the condition holds.
     inline bool runLoop (int milliseconds, std::function<bool()> until = {})
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (juce::Time::getMillisecondCounter() < end)
-        {
-            if (until && until())
-                return true;
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-        }
-
-        return until ? until() : true;
+        return testloop::run (milliseconds, until);
     }
 
     inline const char* variantName (KitVariant v)
