@@ -2,17 +2,24 @@
 
 #include "gainpair/link/GainLinkRecord.h"
 #include "gainpair/link/LinkPlatform.h"
+#include "gainpair/link/LinkTestEnvironment.h"
+#include "common/BuildPaths.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
+ #include <fcntl.h>
+ #include <signal.h>
+ #include <sys/mman.h>
+ #include <sys/stat.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
 
 namespace linktest
 {
@@ -56,11 +63,93 @@ namespace linktest
     /** True when a shared-memory object of the record name of id exists at all. */
     inline bool recordObjectExists (int id)
     {
+       #if JUCE_WINDOWS
+        // A named object of any kind answers; only "not found" means there is none.
+        if (auto h = ::OpenFileMappingA (FILE_MAP_READ, FALSE, LinkPlatform::systemRecordName (id).toRawUTF8()))
+        {
+            ::CloseHandle (h);
+            return true;
+        }
+
+        return ::GetLastError() != ERROR_FILE_NOT_FOUND;
+       #else
         struct stat st {};
         const auto path = "/dev/shm" + LinkPlatform::systemRecordName (id);
         return ::lstat (path.toRawUTF8(), &st) == 0;
+       #endif
     }
 
+    /** The link's other process (the program gainpair_link_child) under the test's link
+        environment: it plays a scenario of its own, reports, and then waits until the test lets
+        it end (finish) or kills it, as a crashing host would end. */
+    class LinkChild
+    {
+    public:
+        /** clockMs: the child's fixed clock reading; 0 = the system clock. */
+        LinkChild (const ScopedLinkTestEnvironment& env, const char* scenario, juce::int64 clockMs = 0)
+            : root (env.root())
+        {
+            started = process.start (juce::StringArray { buildPath (KV_LINK_CHILD).getFullPathName(),
+                                                         root.getFullPathName(), env.prefix(),
+                                                         juce::String (clockMs), scenario },
+                                     juce::ChildProcess::wantStdOut);
+        }
+
+        ~LinkChild() { kill(); }
+
+        /** Waits for the child's report: the failures of its scenario, or -1 when it ended
+            without one. */
+        int waitUntilReady()
+        {
+            juce::String line;
+            char c = 0;
+
+            while (started && process.readProcessOutput (&c, 1) == 1)
+            {
+                if (c != '\n')
+                {
+                    line += juce::String::charToString ((juce::juce_wchar) (unsigned char) c);
+                    continue;
+                }
+
+                if (line.startsWith ("ready "))
+                    return line.fromFirstOccurrenceOf (" ", false, false).trim().getIntValue();
+
+                line.clear();
+            }
+
+            return -1;
+        }
+
+        /** Lets the child end by itself and returns its exit code (-1 when it does not end). */
+        int finish()
+        {
+            root.getChildFile ("done").create();
+
+            if (! started || ! process.waitForProcessToFinish (20000))
+                return -1;
+
+            started = false;
+            return (int) process.getExitCode();
+        }
+
+        void kill()
+        {
+            if (! started)
+                return;
+
+            process.kill();
+            process.waitForProcessToFinish (20000);
+            started = false;
+        }
+
+    private:
+        juce::File root;
+        juce::ChildProcess process;
+        bool started = false;
+    };
+
+   #if ! JUCE_WINDOWS
     /** Runs body in a forked child and returns its exit code (or 128 + signal). The child ends
         with _exit, so nothing of the parent is torn down twice. */
     inline int runInChild (const std::function<int()>& body)
@@ -77,26 +166,5 @@ namespace linktest
         ::waitpid (pid, &status, 0);
         return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
     }
-
-    /** A one-byte-at-a-time signal between parent and child. */
-    class Pipe
-    {
-    public:
-        Pipe() { if (::pipe (fds) != 0) fds[0] = fds[1] = -1; }
-        ~Pipe() { closeRead(); closeWrite(); }
-
-        void send (char c) const { [[maybe_unused]] auto n = ::write (fds[1], &c, 1); }
-
-        char receive() const
-        {
-            char c = 0;
-            return ::read (fds[0], &c, 1) == 1 ? c : 0;
-        }
-
-        void closeRead() { if (fds[0] >= 0) ::close (fds[0]); fds[0] = -1; }
-        void closeWrite() { if (fds[1] >= 0) ::close (fds[1]); fds[1] = -1; }
-
-    private:
-        int fds[2] { -1, -1 };
-    };
+   #endif
 }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "common/BuildPaths.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 struct FactoryClass
 {
     std::array<juce::uint32, 4> cid {};   // the class ID as four 32-bit words
+    std::array<juce::uint8, 16> cidBytes {};   // the class ID's 16 bytes as the module hands them
     juce::int32 cardinality = 0;
     std::string category, name, subCategories, vendor, version, sdkVersion;
     juce::uint32 classFlags = 0;
@@ -26,10 +29,15 @@ struct FactoryDump
     bool hasFactory2 = false, hasFactory3 = false;
     // createInstance answers for a foreign class ID (should be null).
     bool createsForeignClass = true;
+    // The module's exit function (ModuleExit, ExitDll) answered true.
+    bool exited = false;
 };
 
-// Loads the module in a bundle directly (dlopen + ModuleEntry + GetPluginFactory),
-// reads everything a host sees in its factory, then unloads it.
+// The module file inside a bundle: Contents/x86_64-linux/Name.so or Contents/x86_64-win/Name.vst3.
+juce::File moduleBinary (const juce::File& bundle);
+
+// Loads the module in a bundle directly (Linux: dlopen, ModuleEntry; Windows: LoadLibrary,
+// InitDll), reads everything a host sees in its factory, then unloads it (ModuleExit, ExitDll).
 FactoryDump readFactory (const juce::File& bundle, const std::array<juce::uint32, 4>& foreignCid);
 
 // The same bundle loaded as a plug-in instance through JUCE's VST3 hosting.
@@ -53,5 +61,23 @@ juce::MemoryBlock roundTripState (juce::AudioPluginInstance& a, juce::AudioPlugi
 // The bundle folder (Name.vst3) of a module binary inside it (Name.vst3/Contents/<arch>/Name.so).
 inline juce::File bundleFile (const char* moduleBinaryPath)
 {
-    return juce::File (juce::String (moduleBinaryPath)).getParentDirectory().getParentDirectory().getParentDirectory();
+    return buildPath (moduleBinaryPath).getParentDirectory().getParentDirectory().getParentDirectory();
 }
+
+// The pair's bundles keep their lock files in the user's application-data folder. While one of
+// these lives, that folder's GainLink tree is the test's own: on Linux HOME points at a private
+// temporary folder; on Windows the test programs run in the test build's own Wine prefix, whose
+// GainLink tree is cleared before and after.
+class ScopedPrivateLinkFolder
+{
+public:
+    ScopedPrivateLinkFolder();
+    ~ScopedPrivateLinkFolder();
+
+    juce::File linkFolder() const;
+
+private:
+    juce::String previousHome;
+    bool hadHome = false;
+    juce::File home;
+};

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -13,33 +12,11 @@ namespace
         return loadThroughJuceHost (bundleFile (KV_BUNDLE_LUMORA));
     }
 
-    // The bundle joins the gain link in the user's application-data folder: give it a home of
-    // its own for the test so no real lock file is touched.
+    // The bundle joins the gain link in the user's application-data folder: a link folder of
+    // its own for each test, so no real lock file is touched.
     struct LumoraHost : ::testing::Test
     {
-        juce::TemporaryFile home { "lumora_host_home" };
-        juce::String previousHome;
-        bool hadHome = false;
-
-        LumoraHost()
-        {
-            if (const char* h = std::getenv ("HOME"))
-            {
-                hadHome = true;
-                previousHome = h;
-            }
-            home.getFile().createDirectory();
-            ::setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~LumoraHost() override
-        {
-            if (hadHome)
-                ::setenv ("HOME", previousHome.toRawUTF8(), 1);
-            else
-                ::unsetenv ("HOME");
-            home.getFile().deleteRecursively();
-        }
+        ScopedPrivateLinkFolder linkFolder;
     };
 
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)

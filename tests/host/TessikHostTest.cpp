@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace
 {
@@ -11,38 +10,6 @@ namespace
     {
         return loadThroughJuceHost (bundleFile (KV_BUNDLE_TESSIK));
     }
-
-    // The bundle keeps its lock files under the user's application-data folder, which follows
-    // HOME: point HOME at a private temporary folder while a test runs, so the real one is
-    // never touched.
-    class ScopedTemporaryHome
-    {
-    public:
-        ScopedTemporaryHome()
-        {
-            if (const char* home = std::getenv ("HOME"))
-                previous = home;
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getChildFile ("kv_tessik_host_" + juce::String (juce::Random::getSystemRandom().nextInt64()));
-            folder.createDirectory();
-            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~ScopedTemporaryHome()
-        {
-            if (previous.isNotEmpty())
-                ::setenv ("HOME", previous.toRawUTF8(), 1);
-            else
-                ::unsetenv ("HOME");
-            folder.deleteRecursively();
-        }
-
-        juce::File linkFolder() const { return folder.getChildFile (".config/GainLink"); }
-
-    private:
-        juce::String previous;
-        juce::File folder;
-    };
 
     juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
     {
@@ -68,7 +35,7 @@ namespace
 
 TEST (TessikHost, BusLayouts)
 {
-    ScopedTemporaryHome home;
+    ScopedPrivateLinkFolder home;
     auto plugin = loadTessik();
     ASSERT_NE (plugin, nullptr);
 
@@ -93,7 +60,7 @@ TEST (TessikHost, BusLayouts)
 
 TEST (TessikHost, ProcessesABlockAndKeepsItsState)
 {
-    ScopedTemporaryHome home;
+    ScopedPrivateLinkFolder home;
     auto plugin = loadTessik();
     auto second = loadTessik();
     ASSERT_NE (plugin, nullptr);
@@ -120,7 +87,7 @@ TEST (TessikHost, ProcessesABlockAndKeepsItsState)
 
 TEST (TessikHost, DeclaresTrimLinkIdAndBypass)
 {
-    ScopedTemporaryHome home;
+    ScopedPrivateLinkFolder home;
     auto plugin = loadTessik();
     ASSERT_NE (plugin, nullptr);
 
@@ -151,7 +118,7 @@ TEST (TessikHost, DeclaresTrimLinkIdAndBypass)
 
 TEST (TessikHost, TrimAndBypassShapeTheOutput)
 {
-    ScopedTemporaryHome home;
+    ScopedPrivateLinkFolder home;
     auto plugin = loadTessik();
     ASSERT_NE (plugin, nullptr);
     auto* trim = parameterNamed (*plugin, "Trim");
@@ -174,7 +141,7 @@ TEST (TessikHost, TrimAndBypassShapeTheOutput)
 
 TEST (TessikHost, StateCarriesTheTrimAndIgnoresJunk)
 {
-    ScopedTemporaryHome home;
+    ScopedPrivateLinkFolder home;
     auto a = loadTessik();
     auto b = loadTessik();
     ASSERT_NE (a, nullptr);

@@ -1,13 +1,11 @@
-// A Lumora instance and a master Lumora in another process: the other process is a forked
-// child that plays the master through the link's own record and lock-file operations.
+// A Lumora instance and a master Lumora in another process: the other process is the link's
+// child program, which plays the master through the link's own record and lock-file operations.
 #include "LinkSandbox.h"
 
 #include "gainpair_link/LinkTestSupport.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 namespace
 {
@@ -36,28 +34,10 @@ TEST (LumoraAcrossProcesses, FollowsAMasterElsewhereAndLeadsWhenItCrashes)
     ASSERT_EQ (a.currentLinkId.load(), 1);
     setParam (a, "gain", -4.0f);
 
-    linktest::Pipe ready, done;
-    const pid_t pid = ::fork();
-
-    if (pid == 0)
-    {
-        // The other process: a Lumora instance with letter 'Q' that claimed master and
-        // publishes +11 dB, bypassed. It ends without any clean-up, as a crashed host would.
-        GainLinkChannel channel;
-        int failures = 0;
-        if (! LinkLockFiles::writeLockFile (1, LinkLockFiles::Kind::lumora, "other_1_2",
-                                            LinkLockFiles::lumoraText (LinkPlatform::nowMs(), 'Q'), true))
-            failures |= 1;
-        if (! channel.create (1, 11.0f, true) || ! channel.setMasterLetter ('Q'))
-            failures |= 2;
-        channel.publish (11.0f, true);
-        ready.send ('r');
-        done.receive();
-        ::_exit (failures);
-    }
-
-    ASSERT_GT (pid, 0);
-    ASSERT_EQ (ready.receive(), 'r');
+    // The other process: a Lumora instance with letter 'Q' that claimed master and publishes
+    // +11 dB, bypassed, on this test's clock. It ends without any clean-up, as a crashed host would.
+    linktest::LinkChild other (sandbox.env, "master", LinkPlatform::nowMs());
+    ASSERT_EQ (other.waitUntilReady(), 0);
 
     for (int i = 0; i < 6; ++i)
     {
@@ -72,11 +52,7 @@ TEST (LumoraAcrossProcesses, FollowsAMasterElsewhereAndLeadsWhenItCrashes)
     block (a);
     EXPECT_EQ (a.displayGainDb.load(), 11.0f);
 
-    done.send ('k');
-    int status = 0;
-    ::waitpid (pid, &status, 0);
-    ASSERT_TRUE (WIFEXITED (status));
-    EXPECT_EQ (WEXITSTATUS (status), 0);
+    EXPECT_EQ (other.finish(), 0);
 
     // The master's lock file stops counting 6 s after its last write; the instance that is
     // left alone leads and publishes, the crashed master's letter still in the record.
