@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "LinkTestSupport.h"
 
 using LinkLockFiles::Kind;
 
@@ -127,9 +127,7 @@ TEST_F (LockFilesTest, WritesStampTheLinkClockAndReplaceTheWholeText)
     EXPECT_EQ (folder (3).getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
     EXPECT_EQ (folder (3).getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 
-    struct stat st {};
-    ASSERT_EQ (::stat (f.getFullPathName().toRawUTF8(), &st), 0);
-    EXPECT_EQ (st.st_mode & 0077, 0u);
+    EXPECT_TRUE (linktest::isPrivateToUser (f));
 }
 
 TEST_F (LockFilesTest, FindLinkIdChoosesFirstIdWithoutLiveLumora)
@@ -173,7 +171,7 @@ TEST_F (LockFilesTest, FindLinkIdChoosesFirstIdWithoutLiveLumora)
               t.plant (1, ".lumora_a_temp1.lock", 0);
               t.folder (1).getChildFile ("lumora_dir.lock").createDirectory();
               const auto target = t.plant (7, "elsewhere.txt", 0);
-              ::symlink (target.getFullPathName().toRawUTF8(), t.folder (1).getChildFile ("lumora_link.lock").getFullPathName().toRawUTF8());
+              linktest::makeSymbolicLink (target, t.folder (1).getChildFile ("lumora_link.lock"));
           },
           1, { "ID_1/lumora_me.lock", "ID_1/.lumora_a_temp1.lock", "ID_1/lumora_dir.lock" }, {} },
         { "a busy 1 and 2, then a free 3 between existing folders", Order::system,
@@ -202,9 +200,7 @@ TEST_F (LockFilesTest, FindLinkIdChoosesFirstIdWithoutLiveLumora)
         EXPECT_EQ (own.loadFileAsString(), juce::String (now0) + "|?");
         EXPECT_EQ (LinkLockFiles::lastWriteMs (own), now0);
 
-        struct stat st {};
-        ASSERT_EQ (::stat (folder (c.expectedId).getFullPathName().toRawUTF8(), &st), 0);
-        EXPECT_EQ (st.st_mode & 0777, 0700u);
+        EXPECT_TRUE (linktest::isPrivateToUser (folder (c.expectedId)));
     }
 }
 
@@ -232,7 +228,9 @@ TEST_F (LockFilesTest, FoldersAreNeverReachedThroughSymbolicLinks)
     // ID_1 is a link to a folder holding a live Lumora file: not a folder of ours. Link ID 1 is
     // chosen, as for a missing folder, but nothing is written through the link.
     ASSERT_TRUE (LinkPlatform::replaceFileWithText (outside.getChildFile ("lumora_x.lock"), "1|A"));
-    ASSERT_EQ (::symlink (outside.getFullPathName().toRawUTF8(), folder (1).getFullPathName().toRawUTF8()), 0);
+    if (! linktest::makeSymbolicLink (outside, folder (1)))
+        GTEST_SKIP() << "no symbolic links here";
+
     EXPECT_FALSE (LinkLockFiles::linkFolderExists (1));
     EXPECT_TRUE (LinkLockFiles::listLockFiles (1, Kind::lumora).isEmpty());
     EXPECT_EQ (LumoraLockFiles::findLinkId ("me"), 1);
@@ -244,7 +242,7 @@ TEST_F (LockFilesTest, FoldersAreNeverReachedThroughSymbolicLinks)
     // The GainLink folder itself a link: refused as a whole.
     const auto linkRoot = env.root().getChildFile ("GainLink");
     ASSERT_TRUE (linkRoot.deleteRecursively());
-    ASSERT_EQ (::symlink (outside.getFullPathName().toRawUTF8(), linkRoot.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (linktest::makeSymbolicLink (outside, linkRoot));
     EXPECT_FALSE (LinkLockFiles::ensureLinkRoot());
     EXPECT_EQ (LumoraLockFiles::findLinkId ("me"), 1);
     EXPECT_FALSE (LinkLockFiles::writeLockFile (5, Kind::tessik, "t", "1", true));
@@ -255,20 +253,20 @@ TEST_F (LockFilesTest, ExistingLinkRootIsMadePrivateOrRefused)
 {
     const auto linkRoot = env.root().getChildFile ("GainLink");
     ASSERT_TRUE (linkRoot.createDirectory());
-    ASSERT_EQ (::chmod (linkRoot.getFullPathName().toRawUTF8(), 0755), 0);
+    ASSERT_TRUE (linktest::openToEveryone (linkRoot));
+    ASSERT_FALSE (linktest::isPrivateToUser (linkRoot));
 
     EXPECT_EQ (LumoraLockFiles::findLinkId ("me"), 1);
-    struct stat st {};
-    ASSERT_EQ (::stat (linkRoot.getFullPathName().toRawUTF8(), &st), 0);
-    EXPECT_EQ (st.st_mode & 0777, 0700u);
-
-    if (::geteuid() != 0)
-        return;
+    EXPECT_TRUE (linktest::isPrivateToUser (linkRoot));
+    EXPECT_TRUE (linktest::isPrivateToUser (linkRoot.getChildFile ("ID_1").getChildFile ("lumora_me.lock")));
 
     // Someone else's folder is not used at all.
     ASSERT_TRUE (linkRoot.deleteRecursively());
     ASSERT_TRUE (linkRoot.createDirectory());
-    ASSERT_EQ (::chown (linkRoot.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+
+    if (! linktest::giveToAnotherUser (linkRoot))
+        GTEST_SKIP() << "cannot hand a folder to another user here";
+
     EXPECT_EQ (LumoraLockFiles::findLinkId ("me"), 1);
     EXPECT_EQ (linkRoot.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }

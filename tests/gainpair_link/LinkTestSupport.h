@@ -12,6 +12,8 @@
 
 #if JUCE_WINDOWS
  #include <windows.h>
+ #include <aclapi.h>
+ #include <sddl.h>
 #else
  #include <fcntl.h>
  #include <signal.h>
@@ -79,6 +81,186 @@ namespace linktest
        #endif
     }
 
+    //==============================================================================
+    // Privacy as each platform expresses it.
+
+   #if JUCE_WINDOWS
+    /** The SID of the user the test runs as, in its text form. */
+    inline juce::String userSidText()
+    {
+        juce::String text;
+        HANDLE token = nullptr;
+
+        if (::OpenProcessToken (::GetCurrentProcess(), TOKEN_QUERY, &token))
+        {
+            BYTE buffer[256] {};
+            DWORD size = sizeof (buffer);
+            LPWSTR sidText = nullptr;
+
+            if (::GetTokenInformation (token, TokenUser, buffer, size, &size)
+                && ::ConvertSidToStringSidW (reinterpret_cast<TOKEN_USER*> (buffer)->User.Sid, &sidText))
+            {
+                text = juce::String (sidText);
+                ::LocalFree (sidText);
+            }
+
+            ::CloseHandle (token);
+        }
+
+        return text;
+    }
+
+    /** The owner and access list of a file or folder, in the security descriptor's text form
+        ("O:<owner>D:<list>"). */
+    inline juce::String securityTextOf (const juce::File& f)
+    {
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        juce::String text;
+
+        if (::GetNamedSecurityInfoW (f.getFullPathName().toWideCharPointer(), SE_FILE_OBJECT,
+                                     OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                     nullptr, nullptr, nullptr, nullptr, &sd) == ERROR_SUCCESS)
+        {
+            LPWSTR s = nullptr;
+
+            if (::ConvertSecurityDescriptorToStringSecurityDescriptorW (sd, SDDL_REVISION_1,
+                    OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &s, nullptr))
+            {
+                text = juce::String (s);
+                ::LocalFree (s);
+            }
+
+            ::LocalFree (sd);
+        }
+
+        return text;
+    }
+
+    /** Replaces a file's or folder's owner and access list with those of an SDDL text. */
+    inline bool setSecurityOf (const juce::File& f, const juce::String& sddl)
+    {
+        PSECURITY_DESCRIPTOR sd = nullptr;
+
+        if (! ::ConvertStringSecurityDescriptorToSecurityDescriptorW (sddl.toWideCharPointer(), SDDL_REVISION_1, &sd, nullptr))
+            return false;
+
+        BOOL present = FALSE, defaulted = FALSE, ownerDefaulted = FALSE;
+        PACL dacl = nullptr;
+        PSID owner = nullptr;
+        ::GetSecurityDescriptorDacl (sd, &present, &dacl, &defaulted);
+        ::GetSecurityDescriptorOwner (sd, &owner, &ownerDefaulted);
+
+        SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION;
+        if (owner != nullptr)
+            what |= OWNER_SECURITY_INFORMATION;
+
+        const bool ok = ::SetNamedSecurityInfoW (const_cast<wchar_t*> (f.getFullPathName().toWideCharPointer()),
+                                                 SE_FILE_OBJECT, what, owner, nullptr, dacl, nullptr) == ERROR_SUCCESS;
+        ::LocalFree (sd);
+        return ok;
+    }
+   #endif
+
+    /** True when only the user the test runs as may use the file or folder: POSIX, owned by
+        the user with no group or other permission bits; Windows, owned by the user with an
+        access list that allows nobody else. */
+    inline bool isPrivateToUser (const juce::File& f)
+    {
+       #if JUCE_WINDOWS
+        const auto me = userSidText();
+        const auto text = securityTextOf (f);
+
+        if (me.isEmpty() || ! text.startsWith ("O:" + me + "D:"))
+            return false;
+
+        // Every allowing entry names the user.
+        for (auto entry : juce::StringArray::fromTokens (text.fromFirstOccurrenceOf ("D:", false, false), "()", ""))
+            if (entry.startsWith ("A;") && ! entry.endsWith (";" + me))
+                return false;
+
+        return text.contains ("(A;");
+       #else
+        struct stat st {};
+        return ::lstat (f.getFullPathName().toRawUTF8(), &st) == 0 && st.st_uid == ::geteuid()
+            && (st.st_mode & 077) == 0;
+       #endif
+    }
+
+    /** Opens an own folder to everyone (POSIX: mode 0755; Windows: an entry allowing Everyone). */
+    inline bool openToEveryone (const juce::File& dir)
+    {
+       #if JUCE_WINDOWS
+        return setSecurityOf (dir, "O:" + userSidText() + "D:P(A;OICI;FA;;;" + userSidText() + ")(A;OICI;FA;;;WD)");
+       #else
+        return ::chmod (dir.getFullPathName().toRawUTF8(), 0755) == 0;
+       #endif
+    }
+
+    /** Hands a folder to another user: POSIX, the owner "nobody" (needs root); Windows, the
+        owner Local Service. False when the test cannot do it here. */
+    inline bool giveToAnotherUser (const juce::File& dir)
+    {
+       #if JUCE_WINDOWS
+        return setSecurityOf (dir, "O:LSD:P(A;OICI;FA;;;LS)(A;OICI;FA;;;WD)")
+            && securityTextOf (dir).startsWith ("O:LS");
+       #else
+        return ::geteuid() == 0 && ::chown (dir.getFullPathName().toRawUTF8(), 65534, 65534) == 0;
+       #endif
+    }
+
+    /** A symbolic link at link pointing to target (false when the system refuses one). */
+    inline bool makeSymbolicLink (const juce::File& target, const juce::File& link)
+    {
+        return target.createSymbolicLink (link, false) && link.isSymbolicLink();
+    }
+
+    /** A shared-memory object under a record's name that the link must refuse: POSIX, another
+        user's (needs root); Windows, a section that anyone may open. Removed when this goes. */
+    class ForeignRecord
+    {
+    public:
+        explicit ForeignRecord (const juce::String& systemName) : name (systemName)
+        {
+           #if JUCE_WINDOWS
+            SECURITY_DESCRIPTOR sd {};
+            ::InitializeSecurityDescriptor (&sd, SECURITY_DESCRIPTOR_REVISION);
+            ::SetSecurityDescriptorDacl (&sd, TRUE, nullptr, FALSE);   // no list: everyone may
+            SECURITY_ATTRIBUTES sa { sizeof (sa), &sd, FALSE };
+            handle = ::CreateFileMappingA (INVALID_HANDLE_VALUE, &sa, PAGE_READWRITE, 0, 72, name.toRawUTF8());
+            made = handle != nullptr && ::GetLastError() != ERROR_ALREADY_EXISTS;
+           #else
+            const int fd = ::geteuid() == 0 ? ::shm_open (name.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL, 0600) : -1;
+            made = fd >= 0 && ::ftruncate (fd, 72) == 0 && ::fchown (fd, 65534, 65534) == 0;
+            if (fd >= 0)
+                ::close (fd);
+           #endif
+        }
+
+        ~ForeignRecord() { remove(); }
+
+        bool isMade() const { return made; }
+
+        void remove()
+        {
+           #if JUCE_WINDOWS
+            if (handle != nullptr)
+                ::CloseHandle (handle);
+            handle = nullptr;
+           #else
+            ::shm_unlink (name.toRawUTF8());
+           #endif
+            made = false;
+        }
+
+    private:
+        juce::String name;
+        bool made = false;
+       #if JUCE_WINDOWS
+        HANDLE handle = nullptr;
+       #endif
+    };
+
+    //==============================================================================
     /** The link's other process (the program gainpair_link_child) under the test's link
         environment: it plays a scenario of its own, reports, and then waits until the test lets
         it end (finish) or kills it, as a crashing host would end. */

@@ -1,6 +1,7 @@
 // Lumora's link roles among several instances in one process, their 100 ms timers driven by
 // hand with the link's manual clock.
 #include "LinkSandbox.h"
+#include "gainpair_link/LinkTestSupport.h"
 
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
@@ -9,28 +10,8 @@
 #include <cmath>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 namespace
 {
-    // A shared-memory object of another user under a record's name: the link must refuse it.
-    bool blockRecordName (const juce::String& name)
-    {
-        const int fd = ::shm_open (name.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL, 0600);
-        if (fd < 0)
-            return false;
-        const bool ok = ::ftruncate (fd, 72) == 0 && ::fchown (fd, 65534, 65534) == 0;
-        ::close (fd);
-        return ok;
-    }
-
-    void unblockRecordName (const juce::String& name)
-    {
-        ::shm_unlink (name.toRawUTF8());
-    }
-
     constexpr juce::int64 startMs = 1'700'000'000'000;
 
     void setParam (LumoraAudioProcessor& p, const char* id, float value)
@@ -432,8 +413,10 @@ TEST_F (LumoraRoles, RecordCreationIsRetriedUntilItWorks)
 {
     // Another user's object under the record's name blocks the creation; the instance runs
     // unlinked until the name is free again, then creates the record and leads it.
-    const auto name = LinkPlatform::systemRecordName (1);
-    ASSERT_TRUE (blockRecordName (name));
+    linktest::ForeignRecord foreign (LinkPlatform::systemRecordName (1));
+
+    if (! foreign.isMade())
+        GTEST_SKIP() << "another user's object needs root here";
 
     auto a = make();
     setParam (*a, "gain", 2.5f);
@@ -442,7 +425,7 @@ TEST_F (LumoraRoles, RecordCreationIsRetriedUntilItWorks)
     block (*a);
     EXPECT_FALSE (a->link.isMapped());
 
-    unblockRecordName (name);
+    foreign.remove();
     tick (*a);
     EXPECT_TRUE (a->link.isMapped());
     block (*a);

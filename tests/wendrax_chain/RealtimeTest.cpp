@@ -27,10 +27,25 @@ namespace
         if (countingAllocations)
             allocationsWhileCounting.fetch_add (1);
         const auto a = std::max ((std::size_t) align, sizeof (void*));
+       #if JUCE_WINDOWS
+        if (void* p = _aligned_malloc (size == 0 ? a : size, a))
+            return p;
+       #else
         void* p = nullptr;
         if (posix_memalign (&p, a, size == 0 ? a : size) == 0)
             return p;
+       #endif
         throw std::bad_alloc();
+    }
+
+    // Windows keeps aligned blocks apart: they go back through _aligned_free.
+    void releaseAligned (void* p) noexcept
+    {
+       #if JUCE_WINDOWS
+        _aligned_free (p);
+       #else
+        std::free (p);
+       #endif
     }
 
     struct CountAllocations
@@ -56,10 +71,10 @@ void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
 
 TEST (WendraxRealtime, CountingReallyCounts)
 {
