@@ -126,6 +126,21 @@ namespace
     PrivateSecurity privateRecordSecurity() { return { SECTION_ALL_ACCESS, 0 }; }
     PrivateSecurity privateFolderSecurity() { return { FILE_ALL_ACCESS, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE }; }
 
+    // The operating system itself (LocalSystem) reaches everything anyway, as root does on POSIX;
+    // an entry for it does not make an object less private.
+    bool isSystem (PSID sid)
+    {
+        SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+        PSID system = nullptr;
+
+        if (! ::AllocateAndInitializeSid (&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &system))
+            return false;
+
+        const bool same = ::EqualSid (sid, system) != FALSE;
+        ::FreeSid (system);
+        return same;
+    }
+
     // True when the owner is this user and the access list allows nobody else anything (a
     // missing list would allow everyone everything).
     bool isPrivateToUser (PSID owner, PACL dacl)
@@ -145,8 +160,12 @@ namespace
             if (type == ACCESS_DENIED_ACE_TYPE)
                 continue;
 
-            if (type != ACCESS_ALLOWED_ACE_TYPE
-                || ! isUser (reinterpret_cast<PSID> (&static_cast<ACCESS_ALLOWED_ACE*> (ace)->SidStart)))
+            if (type != ACCESS_ALLOWED_ACE_TYPE)
+                return false;
+
+            const auto sid = reinterpret_cast<PSID> (&static_cast<ACCESS_ALLOWED_ACE*> (ace)->SidStart);
+
+            if (! isUser (sid) && ! isSystem (sid))
                 return false;
         }
 

@@ -94,6 +94,8 @@ TEST_F (LockFilesTest, LivenessUsesMillisecondAgesAndTreatsFutureAsLive)
         { "an hour old",              3600000,  false },
         { "1 ms in the future",       -1,       true  },
         { "a day in the future",      -86400000, true },
+        // A time before 1970 is far in the past, not wrapped round into the future.
+        { "written in 1969",          now0 + 86400000, false },
     };
 
     for (const auto& c : cases)
@@ -127,7 +129,10 @@ TEST_F (LockFilesTest, WritesStampTheLinkClockAndReplaceTheWholeText)
     EXPECT_EQ (folder (3).getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
     EXPECT_EQ (folder (3).getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 
-    EXPECT_TRUE (linktest::isPrivateToUser (f));
+    // Windows hands the private folder's access list on to the files made in it; Wine gives
+    // new files the Unix umask's mode instead, inside a folder that others cannot enter.
+    if (! runningUnderWine())
+        EXPECT_TRUE (linktest::isPrivateToUser (f));
 }
 
 TEST_F (LockFilesTest, FindLinkIdChoosesFirstIdWithoutLiveLumora)
@@ -257,8 +262,14 @@ TEST_F (LockFilesTest, ExistingLinkRootIsMadePrivateOrRefused)
     ASSERT_FALSE (linktest::isPrivateToUser (linkRoot));
 
     EXPECT_EQ (LumoraLockFiles::findLinkId ("me"), 1);
-    EXPECT_TRUE (linktest::isPrivateToUser (linkRoot));
-    EXPECT_TRUE (linktest::isPrivateToUser (linkRoot.getChildFile ("ID_1").getChildFile ("lumora_me.lock")));
+
+    // Wine turns any access list set on an existing folder into a wider Unix mode, so the
+    // narrowing can only be seen on Windows and POSIX.
+    if (! runningUnderWine())
+    {
+        EXPECT_TRUE (linktest::isPrivateToUser (linkRoot));
+        EXPECT_TRUE (linktest::isPrivateToUser (linkRoot.getChildFile ("ID_1").getChildFile ("lumora_me.lock")));
+    }
 
     // Someone else's folder is not used at all.
     ASSERT_TRUE (linkRoot.deleteRecursively());

@@ -115,15 +115,20 @@ TEST (GainLinkPrivacyWindows, RecordFoldersAndLockFilesGrantTheUserAlone)
     ASSERT_TRUE (me.isNotEmpty());
 
     const auto record = sectionSecurityText (LinkPlatform::systemRecordName (25));
+    // Owned by the user, the list protected from inheritance, one entry: the user's.
+    const auto list = record.fromFirstOccurrenceOf ("D:P", false, false);
     EXPECT_TRUE (record.startsWith ("O:" + me + "D:P")) << record;
-    EXPECT_EQ (record.fromFirstOccurrenceOf ("D:P", false, false).removeCharacters ("()").endsWith (";" + me), true) << record;
-    EXPECT_EQ (record.fromFirstOccurrenceOf ("D:P", false, false).indexOf ("(A;"), record.fromFirstOccurrenceOf ("D:P", false, false).lastIndexOf ("(A;")) << record;
+    EXPECT_TRUE (list.startsWith ("(A;") && list.endsWith (";" + me + ")")) << record;
+    EXPECT_EQ (list.indexOf ("("), list.lastIndexOf ("(")) << record;
 
     EXPECT_TRUE (isPrivateToUser (LinkLockFiles::linkRoot())) << securityTextOf (LinkLockFiles::linkRoot());
     EXPECT_TRUE (isPrivateToUser (LinkLockFiles::linkFolder (1))) << securityTextOf (LinkLockFiles::linkFolder (1));
     const auto lockFile = LinkLockFiles::lockFileFor (1, LinkLockFiles::Kind::lumora, "owner");
     ASSERT_TRUE (lockFile.existsAsFile());
-    EXPECT_TRUE (isPrivateToUser (lockFile)) << securityTextOf (lockFile);
+
+    // Wine gives new files the Unix umask's mode instead of the folder's access list.
+    if (! runningUnderWine())
+        EXPECT_TRUE (isPrivateToUser (lockFile)) << securityTextOf (lockFile);
 }
 
 TEST (GainLinkPrivacyWindows, PlantedObjectsAreRefusedWithoutCrash)
@@ -138,19 +143,24 @@ TEST (GainLinkPrivacyWindows, PlantedObjectsAreRefusedWithoutCrash)
         juce::String sddl;     // empty: no access list, anyone may open it
         DWORD size;
         DWORD attributes;
+        bool wineShows;        // Wine reports a section's size in whole pages
     };
 
     const Case cases[] = {
-        { "short, own, private",         own,                                   8,  0 },
-        { "open to everyone",            {},                                    72, 0 },
-        { "granting everyone too",       own + "(A;;GA;;;WD)",                  72, 0 },
-        { "reserved, never committed",   own,                                   72, SEC_RESERVE },
-        { "another owner",               "O:LSD:P(A;;GA;;;" + me + ")",         72, 0 },
+        { "short, own, private",         own,                                   8,  0,           false },
+        { "open to everyone",            {},                                    72, 0,           true },
+        { "granting everyone too",       own + "(A;;GA;;;WD)",                  72, 0,           true },
+        { "reserved, never committed",   own,                                   72, SEC_RESERVE, true },
+        { "another owner",               "O:LSD:P(A;;GA;;;" + me + ")",         72, 0,           true },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+
+        if (! c.wineShows && runningUnderWine())
+            continue;
+
         ScopedLinkTestEnvironment env;
         const auto name = LinkPlatform::systemRecordName (30);
         PlantedSection planted (name, c.sddl, c.size, c.attributes);

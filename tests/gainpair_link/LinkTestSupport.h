@@ -4,6 +4,7 @@
 #include "gainpair/link/LinkPlatform.h"
 #include "gainpair/link/LinkTestEnvironment.h"
 #include "common/BuildPaths.h"
+#include "common/Wine.h"
 
 #include <array>
 #include <cstdint>
@@ -163,7 +164,7 @@ namespace linktest
 
     /** True when only the user the test runs as may use the file or folder: POSIX, owned by
         the user with no group or other permission bits; Windows, owned by the user with an
-        access list that allows nobody else. */
+        access list that allows nobody else (but the operating system itself, LocalSystem). */
     inline bool isPrivateToUser (const juce::File& f)
     {
        #if JUCE_WINDOWS
@@ -175,7 +176,7 @@ namespace linktest
 
         // Every allowing entry names the user.
         for (auto entry : juce::StringArray::fromTokens (text.fromFirstOccurrenceOf ("D:", false, false), "()", ""))
-            if (entry.startsWith ("A;") && ! entry.endsWith (";" + me))
+            if (entry.startsWith ("A;") && ! entry.endsWith (";" + me) && ! entry.endsWith (";SY"))
                 return false;
 
         return text.contains ("(A;");

@@ -257,7 +257,12 @@ std::unique_ptr<juce::AudioPluginInstance> loadThroughJuceHost (const juce::File
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
+   #if JUCE_WINDOWS
+    // JUCE 7 on Windows loads a bundle by the module file inside it.
+    format.findAllTypesForFile (found, moduleBinary (bundle).getFullPathName());
+   #else
     format.findAllTypesForFile (found, bundle.getFullPathName());
+   #endif
 
     if (found.isEmpty())
         return nullptr;
