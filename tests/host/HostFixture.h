@@ -1,8 +1,6 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include "common/BuildPaths.h"
+#include "HostLoading.h"
 
 #include <array>
 #include <memory>
@@ -33,17 +31,9 @@ struct FactoryDump
     bool exited = false;
 };
 
-// The module file inside a bundle: Contents/x86_64-linux/Name.so or Contents/x86_64-win/Name.vst3.
-juce::File moduleBinary (const juce::File& bundle);
-
 // Loads the module in a bundle directly (Linux: dlopen, ModuleEntry; Windows: LoadLibrary,
 // InitDll), reads everything a host sees in its factory, then unloads it (ModuleExit, ExitDll).
 FactoryDump readFactory (const juce::File& bundle, const std::array<juce::uint32, 4>& foreignCid);
-
-// The same bundle loaded as a plug-in instance through JUCE's VST3 hosting.
-std::unique_ptr<juce::AudioPluginInstance> loadThroughJuceHost (const juce::File& bundle,
-                                                                double sampleRate = 48000.0,
-                                                                int blockSize = 512);
 
 // A four-character code as its 32-bit number, first character most significant.
 constexpr juce::uint32 fourCC (const char (&c)[5])
@@ -57,12 +47,6 @@ juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& in, c
 
 // The host-side state round trip: the state of `a` handed to `b`, then read back from `b`.
 juce::MemoryBlock roundTripState (juce::AudioPluginInstance& a, juce::AudioPluginInstance& b);
-
-// The bundle folder (Name.vst3) of a module binary inside it (Name.vst3/Contents/<arch>/Name.so).
-inline juce::File bundleFile (const char* moduleBinaryPath)
-{
-    return buildPath (moduleBinaryPath).getParentDirectory().getParentDirectory().getParentDirectory();
-}
 
 // The pair's bundles keep their lock files in the user's application-data folder. While one of
 // these lives, that folder's GainLink tree is the test's own: on Linux HOME points at a private
