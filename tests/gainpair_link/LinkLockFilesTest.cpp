@@ -460,3 +460,16 @@ TEST (LinkLockFileNames, IdsAreClampedWhereverANameIsBuilt)
     EXPECT_EQ (LinkLockFiles::lumoraText (12, 0), "12|?");
     EXPECT_EQ (LinkLockFiles::tessikText (99), "99");
 }
+
+TEST (LinkPlatformSystem, ClockAndApplicationDataFolderAreTheOnesJuceReads)
+{
+    // The link's own clock (POSIX: clock_gettime; Windows: _ftime64_s) and JUCE's read the same
+    // wall clock, and the link's folder is the one JUCE names the user's application data.
+    const auto before = juce::Time::currentTimeMillis();
+    const auto now = LinkPlatform::nowMs();
+    const auto after = juce::Time::currentTimeMillis();
+    EXPECT_GE (now, before - 20);
+    EXPECT_LE (now, after + 20);
+
+    EXPECT_EQ (LinkPlatform::appDataFolder(), juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
+}

@@ -26,18 +26,7 @@ namespace
 
             if (::GetSecurityInfo (h, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
                                    nullptr, nullptr, nullptr, nullptr, &sd) == ERROR_SUCCESS)
-            {
-                LPWSTR s = nullptr;
-
-                if (::ConvertSecurityDescriptorToStringSecurityDescriptorW (sd, SDDL_REVISION_1,
-                        OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &s, nullptr))
-                {
-                    text = juce::String (s);
-                    ::LocalFree (s);
-                }
-
-                ::LocalFree (sd);
-            }
+                text = securityText (sd);
 
             ::CloseHandle (h);
         }
@@ -166,14 +155,7 @@ TEST (GainLinkPrivacyWindows, PlantedObjectsAreRefusedWithoutCrash)
         PlantedSection planted (name, c.sddl, c.size, c.attributes);
         ASSERT_NE (planted.handle, nullptr);
 
-        GainLinkChannel lumora, tessik;
-        EXPECT_FALSE (lumora.create (30, 1.0f, false));
-        EXPECT_FALSE (lumora.isMapped());
-        EXPECT_FALSE (tessik.open (30));
-        lumora.publish (1.0f, false);
-        float gain = 0.0f;
-        bool bypassed = false;
-        EXPECT_FALSE (tessik.readFresh (gain, bypassed));
+        expectLinkIdUnusable (30);
 
         // Left as planted.
         if (planted.marked)
@@ -184,8 +166,6 @@ TEST (GainLinkPrivacyWindows, PlantedObjectsAreRefusedWithoutCrash)
     ScopedLinkTestEnvironment env;
     HANDLE event = ::CreateEventA (nullptr, TRUE, FALSE, LinkPlatform::systemRecordName (31).toRawUTF8());
     ASSERT_NE (event, nullptr);
-    GainLinkChannel lumora, tessik;
-    EXPECT_FALSE (lumora.create (31, 1.0f, false));
-    EXPECT_FALSE (tessik.open (31));
+    expectLinkIdUnusable (31);
     ::CloseHandle (event);
 }

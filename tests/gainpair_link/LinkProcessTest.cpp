@@ -208,14 +208,7 @@ TEST (GainLinkPrivacy, PlantedObjectsAreRefusedWithoutCrash)
             ::close (fd);
         }
 
-        GainLinkChannel lumora, tessik;
-        EXPECT_FALSE (lumora.create (30, 1.0f, false));
-        EXPECT_FALSE (lumora.isMapped());
-        EXPECT_FALSE (tessik.open (30));
-        lumora.publish (1.0f, false);
-        float gain = 0.0f;
-        bool bypassed = false;
-        EXPECT_FALSE (tessik.readFresh (gain, bypassed));
+        linktest::expectLinkIdUnusable (30);
 
         // Left exactly as planted.
         struct stat st {};

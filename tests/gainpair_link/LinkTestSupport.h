@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gainpair/link/GainLinkChannel.h"
 #include "gainpair/link/GainLinkRecord.h"
 #include "gainpair/link/LinkPlatform.h"
 #include "gainpair/link/LinkTestEnvironment.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 
 #if JUCE_WINDOWS
  #include <windows.h>
@@ -111,30 +113,38 @@ namespace linktest
         return text;
     }
 
-    /** The owner and access list of a file or folder, in the security descriptor's text form
-        ("O:<owner>D:<list>"). */
+    /** The owner and access list in a security descriptor's text form ("O:<owner>D:<list>");
+        frees the descriptor. */
+    inline juce::String securityText (PSECURITY_DESCRIPTOR sd)
+    {
+        juce::String text;
+        LPWSTR s = nullptr;
+
+        if (sd != nullptr
+            && ::ConvertSecurityDescriptorToStringSecurityDescriptorW (sd, SDDL_REVISION_1,
+                   OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &s, nullptr))
+        {
+            text = juce::String (s);
+            ::LocalFree (s);
+        }
+
+        if (sd != nullptr)
+            ::LocalFree (sd);
+
+        return text;
+    }
+
+    /** The owner and access list of a file or folder, in the descriptor's text form. */
     inline juce::String securityTextOf (const juce::File& f)
     {
         PSECURITY_DESCRIPTOR sd = nullptr;
-        juce::String text;
 
         if (::GetNamedSecurityInfoW (f.getFullPathName().toWideCharPointer(), SE_FILE_OBJECT,
                                      OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                     nullptr, nullptr, nullptr, nullptr, &sd) == ERROR_SUCCESS)
-        {
-            LPWSTR s = nullptr;
+                                     nullptr, nullptr, nullptr, nullptr, &sd) != ERROR_SUCCESS)
+            return {};
 
-            if (::ConvertSecurityDescriptorToStringSecurityDescriptorW (sd, SDDL_REVISION_1,
-                    OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &s, nullptr))
-            {
-                text = juce::String (s);
-                ::LocalFree (s);
-            }
-
-            ::LocalFree (sd);
-        }
-
-        return text;
+        return securityText (sd);
     }
 
     /** Replaces a file's or folder's owner and access list with those of an SDDL text. */
@@ -260,6 +270,20 @@ namespace linktest
         HANDLE handle = nullptr;
        #endif
     };
+
+    /** Expects that nothing of the link can use Link ID id: no record is created or opened,
+        and publishing and reading through the failed channels do nothing. */
+    inline void expectLinkIdUnusable (int id)
+    {
+        GainLinkChannel lumora, tessik;
+        EXPECT_FALSE (lumora.create (id, 1.0f, false));
+        EXPECT_FALSE (lumora.isMapped());
+        EXPECT_FALSE (tessik.open (id));
+        lumora.publish (1.0f, false);
+        float gain = 0.0f;
+        bool bypassed = false;
+        EXPECT_FALSE (tessik.readFresh (gain, bypassed));
+    }
 
     //==============================================================================
     /** The link's other process (the program gainpair_link_child) under the test's link
