@@ -418,10 +418,11 @@ juce::String readSmallTextFile (const juce::File& file, int maxBytes)
     if (! in.openedOk())
         return {};
 
-    juce::MemoryBlock block;
-    in.readIntoMemoryBlock (block, maxBytes);
+    juce::HeapBlock<char> buffer ((size_t) maxBytes);
+    const auto n = in.read (buffer.get(), maxBytes);
 
-    return block.toString();   // as File::loadFileAsString
+    // Decoded as File::loadFileAsString decodes (a byte-order mark chooses UTF-16).
+    return n > 0 ? juce::String::createStringFromData (buffer.get(), n) : juce::String();
 }
 
 bool deleteFile (const juce::File& file)

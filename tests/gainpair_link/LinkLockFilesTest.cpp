@@ -316,6 +316,8 @@ TEST_F (LockFilesTest, LettersSkipThoseOfLiveLumoraFiles)
         { "vertical tab and form feed are white space", { { "lumora_1.lock", 0, "1|\vA" }, { "lumora_2.lock", 0, "1|\f B" } }, 'C' },
         { "the text ends at a NUL byte",
           { { "lumora_1.lock", 0, std::string ("1\0|A", 4) }, { "lumora_2.lock", 0, std::string ("1|\0B", 4) } }, 'A' },
+        { "a UTF-16 text with its byte-order mark, decoded as JUCE decodes files",
+          { { "lumora_1.lock", 0, std::string ("\xff\xfe" "1\0|\0A\0", 8) } }, 'B' },
     };
 
     for (const auto& c : cases)
