@@ -114,6 +114,10 @@ namespace
             attributes.bInheritHandle = FALSE;
         }
 
+        // The descriptor points into this object: it is made in place and never copied.
+        PrivateSecurity (const PrivateSecurity&) = delete;
+        PrivateSecurity& operator= (const PrivateSecurity&) = delete;
+
         PSECURITY_ATTRIBUTES get() { return ok ? &attributes : nullptr; }
         PACL dacl() { return ok ? reinterpret_cast<PACL> (acl.data()) : nullptr; }
 
