@@ -192,6 +192,77 @@ namespace
     }
 
     //==============================================================================
+    // Folders held for a write
+
+    // A folder opened without following a reparse point and without letting anyone rename or
+    // delete it while the handle is open. Windows refuses to rename a folder while anything
+    // below it is open that way, so holding every folder from the link's root down to the
+    // lock file's own keeps the path of a write from being swapped for someone else's folder
+    // between the check and the write.
+    class HeldFolder
+    {
+    public:
+        explicit HeldFolder (const juce::File& dir)
+            : handle (::CreateFileW (dir.getFullPathName().toWideCharPointer(), FILE_READ_ATTRIBUTES | READ_CONTROL,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr))
+        {
+            BY_HANDLE_FILE_INFORMATION info {};
+            PSID owner = nullptr;
+            PSECURITY_DESCRIPTOR descriptor = nullptr;
+
+            held = handle != INVALID_HANDLE_VALUE
+                && ::GetFileInformationByHandle (handle, &info)
+                && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                && ! isReparsePoint (info.dwFileAttributes)
+                && ::GetSecurityInfo (handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                                      &owner, nullptr, nullptr, nullptr, &descriptor) == ERROR_SUCCESS
+                && isUser (owner);
+
+            if (descriptor != nullptr)
+                ::LocalFree (descriptor);
+        }
+
+        ~HeldFolder()
+        {
+            if (handle != INVALID_HANDLE_VALUE)
+                ::CloseHandle (handle);
+        }
+
+        HeldFolder (const HeldFolder&) = delete;
+        HeldFolder& operator= (const HeldFolder&) = delete;
+
+        bool isHeld() const noexcept { return held; }
+
+    private:
+        HANDLE handle;
+        bool held = false;
+    };
+
+    // Holds the folder of a file and every folder above it below the application-data folder
+    // (only the file's own when it lies elsewhere), from the top down. False when any is not a
+    // real folder of this user's.
+    bool holdFoldersOf (const juce::File& file, juce::OwnedArray<HeldFolder>& held)
+    {
+        const auto top = LinkPlatform::appDataFolder();
+        juce::Array<juce::File> chain;
+
+        for (auto dir = file.getParentDirectory(); ; dir = dir.getParentDirectory())
+        {
+            chain.insert (0, dir);
+
+            if (top == juce::File() || ! dir.isAChildOf (top) || dir.getParentDirectory() == top)
+                break;
+        }
+
+        for (const auto& dir : chain)
+            if (! held.add (new HeldFolder (dir))->isHeld())
+                return false;
+
+        return true;
+    }
+
+    //==============================================================================
     // Sections
 
     // ntdll's section query (SectionBasicInformation): the one way to read a section's exact
@@ -398,6 +469,12 @@ bool replaceFileWithText (const juce::File& file, const juce::String& text)
 {
     // Checked first: JUCE asserts when the temporary file cannot be created.
     if (file == juce::File() || ! isDirectoryNoFollow (file.getParentDirectory()))
+        return false;
+
+    // The folders stay held, so the path below cannot change, until the write is done.
+    juce::OwnedArray<HeldFolder> held;
+
+    if (! holdFoldersOf (file, held))
         return false;
 
     const auto existing = attributesOf (file);
