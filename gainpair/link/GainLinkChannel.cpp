@@ -1,5 +1,7 @@
 #include "gainpair/link/GainLinkChannel.h"
 
+#include "gainpair/settings/LinkId.h"
+
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -56,16 +58,10 @@ void GainLinkChannel::close()
     detachAndUnmap();
 }
 
-namespace
-{
-    // Link IDs run from 1 to 50; a record name is never built from anything else.
-    int clampId (int id) noexcept { return id < 1 ? 1 : (id > 50 ? 50 : id); }
-}
-
 bool GainLinkChannel::attach (int id, bool allowCreate, float gainDb, bool bypassed)
 {
     close();
-    id = clampId (id);
+    id = LinkId::clamp (id);
 
     LinkPlatform::SharedRecord mapping;
     bool isNew = false;
@@ -121,7 +117,7 @@ bool GainLinkChannel::open (int id)
 
 bool GainLinkChannel::switchTo (int id, float gainDb, bool bypassed)
 {
-    if (clampId (id) == mappedId.load (std::memory_order_relaxed))
+    if (LinkId::clamp (id) == mappedId.load (std::memory_order_relaxed))
         return true;
 
     if (ownsMapping.load (std::memory_order_relaxed))

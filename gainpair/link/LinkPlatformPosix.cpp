@@ -4,6 +4,7 @@
 
 #include "gainpair/link/LinkPlatform.h"
 #include "gainpair/link/LinkPlatformInternal.h"
+#include "gainpair/settings/LinkId.h"
 
 #include <cerrno>
 #include <ctime>
@@ -363,7 +364,7 @@ bool deleteFile (const juce::File& file)
 //==============================================================================
 juce::String systemRecordName (int linkId)
 {
-    return "/" + recordNamePrefix().replaceCharacter ('/', '_') + juce::String (detail::clampId (linkId))
+    return "/" + recordNamePrefix().replaceCharacter ('/', '_') + juce::String (LinkId::clamp (linkId))
            + "_u" + juce::String ((juce::int64) ::geteuid());
 }
 

@@ -1,6 +1,7 @@
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include "gainpair/link/LinkLockFiles.h"
+#include "gainpair/settings/LinkId.h"
 
 #include <cmath>
 
@@ -90,8 +91,7 @@ int LumoraAudioProcessor::getLinkId() const noexcept
 {
     if (linkIdParam == nullptr)
         return 1;
-    const float v = linkIdParam->load();
-    return std::isfinite (v) ? juce::jlimit (1, 50, (int) v) : 1;
+    return LinkId::fromParameterValue (linkIdParam->load());
 }
 
 bool LumoraAudioProcessor::isBypassed() const noexcept

@@ -3,7 +3,8 @@
 #include "gainpair/link/DbSmoother.h"
 #include "gainpair/link/GainLinkChannel.h"
 #include "gainpair/link/LinkLockFiles.h"
-#include "gainpair/link/PairState.h"
+#include "gainpair/settings/PairParameters.h"
+#include "gainpair/settings/PairState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,5 +1,5 @@
 // The pair's saved state: the format both plug-ins write and the rules by which they load it.
-#include "gainpair/link/PairState.h"
+#include "gainpair/settings/PairState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "common/CommaDecimalLocale.h"

@@ -200,7 +200,7 @@ private:
 
     // A value computed from a few floats, kept until one of them changes (compared bit for
     // bit, so a kept value is exactly what a new computation would give).
-    template <typename T, int N>
+    template <typename T, std::size_t N>
     struct Memo
     {
         std::array<float, N> inputs {};

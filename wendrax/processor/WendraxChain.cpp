@@ -869,7 +869,7 @@ void WendraxAudioProcessor::runChain (float* left, float* right, int n, const fl
         return c;
     });
 
-    BlockPlan block { plan };
+    BlockPlan block { plan, 1.0f, {} };
 
     bool ramping = false;
     for (auto* s : { &gainSmootherL, &gainSmootherR, &delaySmootherL, &delaySmootherR, &monoFreqSmoother,

@@ -1,4 +1,4 @@
-#include "gainpair/link/PairState.h"
+#include "gainpair/settings/PairState.h"
 
 #include "shared/state/StateXml.h"
 
@@ -6,21 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
-
-juce::String dbValueToText (float valueDb, int)
-{
-    return juce::String (valueDb, 1) + " dB";
-}
-
-std::unique_ptr<juce::AudioParameterInt> createLinkIdParameter()
-{
-    return std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "linkID", 0 }, "Link ID", 1, 50, 1);
-}
-
-std::unique_ptr<juce::AudioParameterBool> createBypassParameter()
-{
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 0 }, "Bypass", false);
-}
 
 namespace PairState
 {
