@@ -15,8 +15,7 @@
     destroys a processor) and may allocate and touch the file system.
 
     Test hooks (clock, root folder, record-name prefix, listing order) are process-wide. They
-    are meant to be set before the objects under test are created and restored afterwards;
-    ScopedLinkTestEnvironment (LinkTestEnvironment.h) does both. */
+    are meant to be set before the objects under test are created and restored afterwards. */
 namespace LinkPlatform
 {
     //==============================================================================

@@ -2,7 +2,7 @@
 #include "wendrax/processor/WendraxAudioProcessor.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 #include "gainpair/tessik/TessikAudioProcessor.h"
-#include "gainpair/link/LinkTestEnvironment.h"
+#include "common/LinkTestEnvironment.h"
 
 #include <gtest/gtest.h>
 

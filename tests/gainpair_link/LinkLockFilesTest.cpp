@@ -1,6 +1,6 @@
 #include "gainpair/link/LinkLockFiles.h"
 #include "gainpair/link/LinkPlatform.h"
-#include "gainpair/link/LinkTestEnvironment.h"
+#include "common/LinkTestEnvironment.h"
 
 #include <algorithm>
 #include <functional>

@@ -307,7 +307,7 @@ TEST_F (TessikLinkSide, DestructionDeletesTheLockAndLeavesTheRecordAsItIs)
 {
     GainLinkChannel partner;
     ASSERT_TRUE (partner.create (1, 6.0f, false));
-    std::uint8_t before[72] {}, after[72] {};
+    linktest::Bytes before {}, after {};
 
     juce::File lock;
     {
@@ -315,13 +315,13 @@ TEST_F (TessikLinkSide, DestructionDeletesTheLockAndLeavesTheRecordAsItIs)
         lock = tessik.getLockFile();
         setParameter (tessik, tessik.parameters, "trim", 2.5f);
         processConstant (tessik, 2, 64, 1.0f);
-        ASSERT_TRUE (partner.copyRecordBytes (before));
+        ASSERT_TRUE (GainLinkChannelTestAccess::copyBytes (partner, before));
         env.advance (100);
     }
 
     EXPECT_FALSE (lock.exists());
-    ASSERT_TRUE (partner.copyRecordBytes (after));
-    EXPECT_EQ (0, std::memcmp (before, after, sizeof (before)));
+    ASSERT_TRUE (GainLinkChannelTestAccess::copyBytes (partner, after));
+    EXPECT_EQ (before, after);
     float total = 0.0f;
     ASSERT_TRUE (partner.readTotalApplied (total));
     EXPECT_FLOAT_EQ (total, -3.5f);

@@ -39,17 +39,6 @@ namespace tessiktest
         return out;
     }
 
-    RawRecord::RawRecord (int id)
-    {
-        LinkPlatform::openExistingRecord (id, GainLinkRecord::size, mapping);
-    }
-
-    RawRecord::~RawRecord()
-    {
-        if (mapping.isOpen())
-            LinkPlatform::closeRecord (mapping);
-    }
-
     juce::File plantLockFile (int id, const juce::String& name, juce::int64 ageMs)
     {
         LinkLockFiles::ensureLinkFolder (id);
