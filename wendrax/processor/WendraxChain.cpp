@@ -280,17 +280,6 @@ namespace
         SineCosine restRotation;        // of the rotation smoother's target
     };
 
-    // Every smoother advances once per sample; their order does not matter to the values.
-    void listSmoothers (WendraxAudioProcessor& p, juce::SmoothedValue<float>* (&s)[numSmoothed]) noexcept
-    {
-        s[sGainL] = &p.gainSmootherL;          s[sGainR] = &p.gainSmootherR;
-        s[sDelayL] = &p.delaySmootherL;        s[sDelayR] = &p.delaySmootherR;
-        s[sMonoFreq] = &p.monoFreqSmoother;    s[sMonoInt] = &p.monoIntensitySmoother;
-        s[sWidth] = &p.widthSmoother;          s[sMidGain] = &p.midGainSmoother;
-        s[sSideGain] = &p.sideGainSmoother;    s[sAsym] = &p.asymmetrySmoother;
-        s[sRotation] = &p.rotationSmoother;    s[sTrim] = &p.trimSmoother;
-    }
-
     // The processor's chain state for the length of one block.
     struct ChainState
     {
@@ -306,7 +295,176 @@ namespace
         CompactAllpass allpass[2];
     };
 
-    void redesignCrossover (WendraxAudioProcessor& p, float fm, float fs) noexcept
+    // Second pass: mid and side with width, gains and mutes, asymmetry, rotation, channel
+    // mutes, mono and trim, from tmpL / tmpR into the output, with the controls moving.
+    struct Switches
+    {
+        std::uint32_t keepMid, keepSide, keepL, keepR, mono;   // bit masks
+
+        explicit Switches (const ChainPlan& b) noexcept
+            : keepMid (maskOf (! b.muteMid)), keepSide (maskOf (! b.muteSide)), keepL (maskOf (! b.muteL)),
+              keepR (maskOf (! b.muteR)), mono (maskOf (b.mono)) {}
+    };
+
+    WENDRAX_INLINE void stereoImage (const float* __restrict tmpL, const float* __restrict tmpR,
+                                     float* __restrict outL, float* __restrict outR, int count, const Switches sw,
+                                     const float* __restrict w, const float* __restrict k,
+                                     const float* __restrict midGain, const float* __restrict sideGain,
+                                     const float* __restrict asym, const float* __restrict rotation,
+                                     const float* __restrict cosR, const float* __restrict sinR,
+                                     const float* __restrict trim) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            float mid = 0.5f * (tmpL[i] + tmpR[i]);
+            float side = 0.5f * (tmpL[i] - tmpR[i]);
+            mid = mid * k[i];
+            side = side * w[i] * k[i];
+            mid = mid * midGain[i];
+            side = side * sideGain[i];
+            mid = keep (mid, sw.keepMid);
+            side = keep (side, sw.keepSide);
+
+            const float a = clampUnit (asym[i] / 90.0f);
+            float L = mid + side * oneMinusPositivePart (a);
+            float R = mid - side * onePlusNegativePart (a);
+
+            const auto rotate = maskOf (std::abs (rotation[i]) > rotationThreshold);
+            const float rl = L * cosR[i] - R * sinR[i];
+            const float rr = R * cosR[i] + L * sinR[i];
+            L = pick (rl, L, rotate);
+            R = pick (rr, R, rotate);
+
+            L = keep (L, sw.keepL);
+            R = keep (R, sw.keepR);
+            const float m = 0.5f * (L + R);
+            L = pick (m, L, sw.mono);
+            R = pick (m, R, sw.mono);
+
+            outL[i] = L * trim[i];
+            outR[i] = R * trim[i];
+        }
+    }
+
+    // The same with every control at rest: one value of each for the whole chunk.
+    struct RestImage
+    {
+        float w, k, midGain, sideGain, leftSide, rightSide, cosine, sine, trim;
+    };
+
+    template <bool rotate>
+    WENDRAX_INLINE void stereoImageAtRest (const float* __restrict tmpL, const float* __restrict tmpR,
+                                           float* __restrict outL, float* __restrict outR, int count,
+                                           const Switches sw, const RestImage v) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            float mid = 0.5f * (tmpL[i] + tmpR[i]);
+            float side = 0.5f * (tmpL[i] - tmpR[i]);
+            mid = mid * v.k;
+            side = side * v.w * v.k;
+            mid = mid * v.midGain;
+            side = side * v.sideGain;
+            mid = keep (mid, sw.keepMid);
+            side = keep (side, sw.keepSide);
+
+            float L = mid + side * v.leftSide;
+            float R = mid - side * v.rightSide;
+
+            if constexpr (rotate)
+            {
+                const float rl = L * v.cosine - R * v.sine;
+                const float rr = R * v.cosine + L * v.sine;
+                L = rl;
+                R = rr;
+            }
+
+            L = keep (L, sw.keepL);
+            R = keep (R, sw.keepR);
+            const float m = 0.5f * (L + R);
+            L = pick (m, L, sw.mono);
+            R = pick (m, R, sw.mono);
+
+            outL[i] = L * v.trim;
+            outR[i] = R * v.trim;
+        }
+    }
+
+   #if WENDRAX_WIDE_VECTORS
+    const bool cpuHasWideVectors = []
+    {
+        __builtin_cpu_init();   // this may run before the compiler's own start-up code has
+        return __builtin_cpu_supports ("avx2") != 0;
+    }();
+   #else
+    const bool cpuHasWideVectors = false;
+   #endif
+
+    std::atomic<bool> wideVectorsAllowed { true };
+
+    //==========================================================================
+    // Whether every value is a finite number, from the exponent bits (all ones: not finite).
+    bool allFinite (const float* values, int count) noexcept
+    {
+        std::uint32_t notFinite = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            std::uint32_t u;
+            std::memcpy (&u, values + i, sizeof (u));
+            notFinite |= (u & 0x7f800000u) + 0x00800000u;
+        }
+        return (notFinite & 0x80000000u) == 0;
+    }
+
+    bool allFinite (const double* values, int count) noexcept
+    {
+        std::uint64_t notFinite = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            std::uint64_t u;
+            std::memcpy (&u, values + i, sizeof (u));
+            notFinite |= (u & 0x7ff0000000000000ull) + 0x0010000000000000ull;
+        }
+        return (notFinite & 0x8000000000000000ull) == 0;
+    }
+
+    template <typename T, size_t N>
+    bool allFinite (const T (&values)[N]) noexcept
+    {
+        return allFinite (values, (int) N);
+    }
+
+    void clearNonFinite (float* values, int count) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            if (! std::isfinite (values[i]))
+                values[i] = 0.0f;
+    }
+
+    void restoreIfNotFinite (juce::SmoothedValue<float>& s) noexcept
+    {
+        if (! std::isfinite (s.getCurrentValue()) || ! std::isfinite (s.getTargetValue()))
+            s.setCurrentAndTargetValue (std::isfinite (s.getTargetValue()) ? s.getTargetValue() : 0.0f);
+    }
+}
+
+//==============================================================================
+// The chain's steps that work on the processor's state. Everything else they use above is
+// pure and takes its state as arguments.
+struct WendraxAudioProcessor::Chain
+{
+    // Every smoother advances once per sample; their order does not matter to the values.
+    static void listSmoothers (WendraxAudioProcessor& p, juce::SmoothedValue<float>* (&s)[numSmoothed]) noexcept
+    {
+        s[sGainL] = &p.gainSmootherL;          s[sGainR] = &p.gainSmootherR;
+        s[sDelayL] = &p.delaySmootherL;        s[sDelayR] = &p.delaySmootherR;
+        s[sMonoFreq] = &p.monoFreqSmoother;    s[sMonoInt] = &p.monoIntensitySmoother;
+        s[sWidth] = &p.widthSmoother;          s[sMidGain] = &p.midGainSmoother;
+        s[sSideGain] = &p.sideGainSmoother;    s[sAsym] = &p.asymmetrySmoother;
+        s[sRotation] = &p.rotationSmoother;    s[sTrim] = &p.trimSmoother;
+    }
+
+    static void redesignCrossover (WendraxAudioProcessor& p, float fm, float fs) noexcept
     {
         p.lastMonoSampleRate = fs;
         p.lastMonoFreq = fm;
@@ -317,7 +475,7 @@ namespace
     // First pass over a chunk: gain, all-pass, delay, pan and bass mono, into tmpL / tmpR.
     // `value (s, i)` gives smoother s at sample i of the chunk.
     template <bool ramping, bool withAllpass, typename Value>
-    WENDRAX_INLINE void firstPass (ChainState& st, const BlockPlan& b, const float* inL, const float* inR,
+    static WENDRAX_INLINE void firstPass (ChainState& st, const BlockPlan& b, const float* inL, const float* inR,
                                    float* tmpL, float* tmpR, int count, bool crossoverSettled, Value&& value) noexcept
     {
         auto& p = *st.p;
@@ -420,104 +578,9 @@ namespace
         }
     }
 
-    // Second pass: mid and side with width, gains and mutes, asymmetry, rotation, channel
-    // mutes, mono and trim, from tmpL / tmpR into the output, with the controls moving.
-    struct Switches
-    {
-        std::uint32_t keepMid, keepSide, keepL, keepR, mono;   // bit masks
-
-        explicit Switches (const ChainPlan& b) noexcept
-            : keepMid (maskOf (! b.muteMid)), keepSide (maskOf (! b.muteSide)), keepL (maskOf (! b.muteL)),
-              keepR (maskOf (! b.muteR)), mono (maskOf (b.mono)) {}
-    };
-
-    WENDRAX_INLINE void stereoImage (const float* __restrict tmpL, const float* __restrict tmpR,
-                                     float* __restrict outL, float* __restrict outR, int count, const Switches sw,
-                                     const float* __restrict w, const float* __restrict k,
-                                     const float* __restrict midGain, const float* __restrict sideGain,
-                                     const float* __restrict asym, const float* __restrict rotation,
-                                     const float* __restrict cosR, const float* __restrict sinR,
-                                     const float* __restrict trim) noexcept
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            float mid = 0.5f * (tmpL[i] + tmpR[i]);
-            float side = 0.5f * (tmpL[i] - tmpR[i]);
-            mid = mid * k[i];
-            side = side * w[i] * k[i];
-            mid = mid * midGain[i];
-            side = side * sideGain[i];
-            mid = keep (mid, sw.keepMid);
-            side = keep (side, sw.keepSide);
-
-            const float a = clampUnit (asym[i] / 90.0f);
-            float L = mid + side * oneMinusPositivePart (a);
-            float R = mid - side * onePlusNegativePart (a);
-
-            const auto rotate = maskOf (std::abs (rotation[i]) > rotationThreshold);
-            const float rl = L * cosR[i] - R * sinR[i];
-            const float rr = R * cosR[i] + L * sinR[i];
-            L = pick (rl, L, rotate);
-            R = pick (rr, R, rotate);
-
-            L = keep (L, sw.keepL);
-            R = keep (R, sw.keepR);
-            const float m = 0.5f * (L + R);
-            L = pick (m, L, sw.mono);
-            R = pick (m, R, sw.mono);
-
-            outL[i] = L * trim[i];
-            outR[i] = R * trim[i];
-        }
-    }
-
-    // The same with every control at rest: one value of each for the whole chunk.
-    struct RestImage
-    {
-        float w, k, midGain, sideGain, leftSide, rightSide, cosine, sine, trim;
-    };
-
-    template <bool rotate>
-    WENDRAX_INLINE void stereoImageAtRest (const float* __restrict tmpL, const float* __restrict tmpR,
-                                           float* __restrict outL, float* __restrict outR, int count,
-                                           const Switches sw, const RestImage v) noexcept
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            float mid = 0.5f * (tmpL[i] + tmpR[i]);
-            float side = 0.5f * (tmpL[i] - tmpR[i]);
-            mid = mid * v.k;
-            side = side * v.w * v.k;
-            mid = mid * v.midGain;
-            side = side * v.sideGain;
-            mid = keep (mid, sw.keepMid);
-            side = keep (side, sw.keepSide);
-
-            float L = mid + side * v.leftSide;
-            float R = mid - side * v.rightSide;
-
-            if constexpr (rotate)
-            {
-                const float rl = L * v.cosine - R * v.sine;
-                const float rr = R * v.cosine + L * v.sine;
-                L = rl;
-                R = rr;
-            }
-
-            L = keep (L, sw.keepL);
-            R = keep (R, sw.keepR);
-            const float m = 0.5f * (L + R);
-            L = pick (m, L, sw.mono);
-            R = pick (m, R, sw.mono);
-
-            outL[i] = L * v.trim;
-            outR[i] = R * v.trim;
-        }
-    }
-
     //==========================================================================
     template <bool ramping>
-    WENDRAX_INLINE void chainBody (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
+    static WENDRAX_INLINE void chainBody (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
     {
         // Local copies, so that the filter states and positions can live in registers.
         ChainState st { &p, p.delayLineL.data(), p.delayLineR.data(), p.delayMask, p.delayWritePosL, p.delayWritePosR,
@@ -622,7 +685,7 @@ namespace
     }
 
     template <bool ramping>
-    void runChainDefault (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
+    static void runDefault (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
     {
         chainBody<ramping> (p, b, left, right, n);
     }
@@ -631,67 +694,12 @@ namespace
     // The same code built for AVX2 (without fused multiply-add, so every operation rounds
     // exactly as in the default build).
     template <bool ramping>
-    __attribute__ ((target ("avx2"))) void runChainWide (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
+    static __attribute__ ((target ("avx2"))) void runWide (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
     {
         chainBody<ramping> (p, b, left, right, n);
     }
-
-    const bool cpuHasWideVectors = []
-    {
-        __builtin_cpu_init();   // this may run before the compiler's own start-up code has
-        return __builtin_cpu_supports ("avx2") != 0;
-    }();
-   #else
-    const bool cpuHasWideVectors = false;
    #endif
-
-    std::atomic<bool> wideVectorsAllowed { true };
-
-    //==========================================================================
-    // Whether every value is a finite number, from the exponent bits (all ones: not finite).
-    bool allFinite (const float* values, int count) noexcept
-    {
-        std::uint32_t notFinite = 0;
-        for (int i = 0; i < count; ++i)
-        {
-            std::uint32_t u;
-            std::memcpy (&u, values + i, sizeof (u));
-            notFinite |= (u & 0x7f800000u) + 0x00800000u;
-        }
-        return (notFinite & 0x80000000u) == 0;
-    }
-
-    bool allFinite (const double* values, int count) noexcept
-    {
-        std::uint64_t notFinite = 0;
-        for (int i = 0; i < count; ++i)
-        {
-            std::uint64_t u;
-            std::memcpy (&u, values + i, sizeof (u));
-            notFinite |= (u & 0x7ff0000000000000ull) + 0x0010000000000000ull;
-        }
-        return (notFinite & 0x8000000000000000ull) == 0;
-    }
-
-    template <typename T, size_t N>
-    bool allFinite (const T (&values)[N]) noexcept
-    {
-        return allFinite (values, (int) N);
-    }
-
-    void clearNonFinite (float* values, int count) noexcept
-    {
-        for (int i = 0; i < count; ++i)
-            if (! std::isfinite (values[i]))
-                values[i] = 0.0f;
-    }
-
-    void restoreIfNotFinite (juce::SmoothedValue<float>& s) noexcept
-    {
-        if (! std::isfinite (s.getCurrentValue()) || ! std::isfinite (s.getTargetValue()))
-            s.setCurrentAndTargetValue (std::isfinite (s.getTargetValue()) ? s.getTargetValue() : 0.0f);
-    }
-}
+};
 
 //==============================================================================
 void WendraxAudioProcessor::allowWideVectors (bool allowed) noexcept
@@ -734,19 +742,13 @@ void WendraxAudioProcessor::setBlockTargets (const float* p) noexcept
 //==============================================================================
 void WendraxAudioProcessor::prepareToPlay (double sampleRate, int)
 {
-    const double fs = sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 44100.0;
+    const double fs = usableSampleRate (sampleRate);
     currentSampleRate = fs;
 
     float p[numParameters];
     readParameters (p);
 
-    // The longest delay (50 ms) plus room for the interpolation, as a power of two.
-    const float longest = std::min (0.05f * (float) fs, 1.0e9f);
-    const int needed = std::max (64, (int) longest + 4);
-    int length = 64;
-    while (length < needed)
-        length *= 2;
-
+    const int length = delayLineLength (fs);
     delayLineL.assign ((size_t) length, 0.0f);
     delayLineR.assign ((size_t) length, 0.0f);
     delayMask = length - 1;
@@ -889,18 +891,18 @@ void WendraxAudioProcessor::runChain (float* left, float* right, int n, const fl
     if (wide)
     {
         if (ramping)
-            runChainWide<true> (*this, block, left, right, n);
+            Chain::runWide<true> (*this, block, left, right, n);
         else
-            runChainWide<false> (*this, block, left, right, n);
+            Chain::runWide<false> (*this, block, left, right, n);
     }
     else
    #endif
     {
         juce::ignoreUnused (wide);
         if (ramping)
-            runChainDefault<true> (*this, block, left, right, n);
+            Chain::runDefault<true> (*this, block, left, right, n);
         else
-            runChainDefault<false> (*this, block, left, right, n);
+            Chain::runDefault<false> (*this, block, left, right, n);
     }
 }
 
