@@ -52,4 +52,9 @@ namespace tessiktest
 
     // The names of the files left in the folder of `id` (sorted).
     juce::StringArray lockFileNames (int id);
+
+    // The lock file of the one Tessik instance under test, wherever it is: the only file named
+    // after an instance id ("tessik_<ms>_<n>_<n>.lock", which no planted file is) in any link
+    // folder. File() when there is none or more than one.
+    juce::File instanceLockFile();
 }
