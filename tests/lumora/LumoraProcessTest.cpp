@@ -1,8 +1,8 @@
 // A Lumora instance and a master Lumora in another process: the other process is a forked
 // child that plays the master through the link's own record and lock-file operations.
-#include "common/LinkTimerTestAccess.h"
 #include "LinkSandbox.h"
 
+#include "common/LinkTimerTestAccess.h"
 #include "gainpair_link/LinkTestSupport.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 

@@ -1,8 +1,8 @@
 // Lumora's processor driven directly: parameters, gain ramp, input meter, Link ID requests,
 // the saved state, and what it publishes into the link record.
-#include "common/LinkTimerTestAccess.h"
 #include "LinkSandbox.h"
 
+#include "common/LinkTimerTestAccess.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Lumora's link roles among several instances in one process, their 100 ms timers driven by
 // hand with the link's manual clock.
-#include "common/LinkTimerTestAccess.h"
 #include "LinkSandbox.h"
 
+#include "common/LinkTimerTestAccess.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // Lumora in a child process, Tessik here: Tessik finds it, follows its gain, and keeps its last
 // compensation after the child is killed.
-#include "common/LinkTimerTestAccess.h"
 #include "TessikTestSupport.h"
+
+#include "common/LinkTimerTestAccess.h"
 
 #include <csignal>
 

@@ -1,8 +1,8 @@
 // Lumora before and Tessik after a chain, in one process: the chain's level is restored once
 // the ramps settle, whatever Lumora's gain, bypass or either side's Link ID does.
-#include "common/LinkTimerTestAccess.h"
 #include "TessikTestSupport.h"
 
+#include "common/LinkTimerTestAccess.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 using namespace tessiktest;

@@ -1,7 +1,8 @@
 // Tessik's side of the link: its Link ID choice, its lock file, the timer's switch, heartbeat
 // and reopen, and the clean-up, all on a private link folder with a manual clock.
-#include "common/LinkTimerTestAccess.h"
 #include "TessikTestSupport.h"
+
+#include "common/LinkTimerTestAccess.h"
 
 using namespace tessiktest;
 

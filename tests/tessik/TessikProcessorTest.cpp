@@ -1,7 +1,9 @@
 // Tessik's audio path driven directly: the compensation of a partner's gain plus the trim,
 // their ramps, the channel rules, the output meter and what a corrupt record can do.
-#include "common/LinkTimerTestAccess.h"
 #include "TessikTestSupport.h"
+
+#include "common/BusLayoutRules.h"
+#include "common/LinkTimerTestAccess.h"
 
 #include <atomic>
 #include <thread>
@@ -145,28 +147,11 @@ TEST_F (TessikProcessor, MonoInputWithStereoOutputClearsTheSecondChannel)
 
 TEST_F (TessikProcessor, AcceptsAnyInputBesideAMonoOrStereoOutput)
 {
-    using Set = juce::AudioChannelSet;
-    struct Case { Set in, out; bool accepted; };
-    const Case cases[] = {
-        { Set::create7point1(),       Set::mono(),          true  },
-        { Set::discreteChannels (8),  Set::mono(),          true  },
-        { Set::discreteChannels (10), Set::stereo(),        true  },
-        { Set(),                      Set::stereo(),        true  },
-        { Set::stereo(),              Set::create5point1(), false },
-        { Set::stereo(),              Set::quadraphonic(),  false },
-        { Set::stereo(),              Set(),                false },
-    };
-
     TessikAudioProcessor tessik;
-    for (const auto& c : cases)
+    for (const auto& rule : BusLayoutRules::rules())
     {
-        SCOPED_TRACE ((c.in.getDescription() + " -> " + c.out.getDescription()).toStdString());
-        juce::AudioProcessor::BusesLayout layout;
-        if (! c.in.isDisabled())
-            layout.inputBuses.add (c.in);
-        if (! c.out.isDisabled())
-            layout.outputBuses.add (c.out);
-        EXPECT_EQ (tessik.isBusesLayoutSupported (layout), c.accepted);
+        SCOPED_TRACE (BusLayoutRules::describe (rule));
+        EXPECT_EQ (tessik.isBusesLayoutSupported (BusLayoutRules::layoutOf (rule)), rule.tessik);
     }
 }
 

@@ -1,7 +1,8 @@
 // Tessik's saved state: the pair's format, the screening of what a host hands back, and the
 // steps Tessik takes after a load.
-#include "common/LinkTimerTestAccess.h"
 #include "TessikTestSupport.h"
+
+#include "common/LinkTimerTestAccess.h"
 
 using namespace tessiktest;
 
