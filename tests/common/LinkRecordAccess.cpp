@@ -68,26 +68,14 @@ void GainLinkChannelTestAccess::withView (const GainLinkChannel& channel,
 
 bool GainLinkChannelTestAccess::copyBytes (const GainLinkChannel& channel, linktest::Bytes& bytes)
 {
-    GainLinkChannel::ViewAccess access (channel);
-
-    if (auto* r = access.get())
-    {
-        bytes = linktest::readBytes (*r);
-        return true;
-    }
-
-    return false;
+    bool mapped = false;
+    withView (channel, [&] (GainLinkRecord* r) { if ((mapped = r != nullptr)) bytes = linktest::readBytes (*r); });
+    return mapped;
 }
 
 bool GainLinkChannelTestAccess::readFields (const GainLinkChannel& channel, linktest::RecordFields& fields)
 {
-    GainLinkChannel::ViewAccess access (channel);
-
-    if (auto* r = access.get())
-    {
-        fields = linktest::readFields (*r);
-        return true;
-    }
-
-    return false;
+    bool mapped = false;
+    withView (channel, [&] (GainLinkRecord* r) { if ((mapped = r != nullptr)) fields = linktest::readFields (*r); });
+    return mapped;
 }
