@@ -75,6 +75,13 @@ namespace
         return ::fstat (fd, &st) != 0 || st.st_nlink == 0;
     }
 
+    // A new shared-memory object is sparse: on a full filesystem the first store into its page
+    // would raise SIGBUS. Reserving the page up front turns that into a failure here.
+    bool reserveStorage (int fd, std::size_t size)
+    {
+        return ::posix_fallocate (fd, 0, (off_t) size) == 0;
+    }
+
     Attach attachExisting (const juce::String& name, std::size_t size, SharedRecord& out)
     {
         const int fd = ::shm_open (name.toRawUTF8(), O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0);
@@ -88,16 +95,9 @@ namespace
             return Attach::refused;
         }
 
-        if (! objectIsAcceptable (fd, size, true))
-        {
-            // Too short: either being created this very moment or not one of ours to use.
-            // Never map it: touching bytes beyond its end would raise SIGBUS.
-            ::close (fd);
-            return Attach::busy;
-        }
-
-        // Every user of a record holds a shared lock on it. If nobody does, every user ended
-        // without closing: the record is an orphan and is freed, as if the system had done so.
+        // Every user of a record holds a shared lock on it. If nobody does, whatever is there is
+        // a leftover, whatever its length (users that all ended without closing, or a creator
+        // that died before the object had its size): it is freed, as if the system had done so.
         if (::flock (fd, LOCK_EX | LOCK_NB) == 0)
         {
             if (! isUnlinked (fd))
@@ -105,6 +105,14 @@ namespace
 
             ::close (fd);
             return Attach::gone;
+        }
+
+        if (! objectIsAcceptable (fd, size, true))
+        {
+            // Too short and held: its creator is at work this very moment. Never map it:
+            // touching bytes beyond its end would raise SIGBUS.
+            ::close (fd);
+            return Attach::busy;
         }
 
         if (::flock (fd, LOCK_SH | LOCK_NB) != 0)
@@ -119,7 +127,9 @@ namespace
             return Attach::gone;   // freed between our open and our lock
         }
 
-        void* view = ::mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        void* view = reserveStorage (fd, size)
+                       ? ::mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                       : MAP_FAILED;
 
         if (view == MAP_FAILED)
         {
@@ -379,25 +389,40 @@ AttachResult createOrOpenRecord (int linkId, std::size_t size, SharedRecord& out
         if (fd >= 0)
         {
             // Lock before the object gets its size: anyone who sees it full-sized also sees
-            // that it is in use, and a zero-sized object is never mapped by anyone.
-            if (::flock (fd, LOCK_SH | LOCK_NB) == 0 && ::fchmod (fd, 0600) == 0
-                && ::ftruncate (fd, (off_t) size) == 0)
+            // that it is in use, and a zero-sized object is never mapped by anyone. Until the
+            // lock is taken the new object looks like a leftover: if someone took it for one
+            // and removed it meanwhile, start over.
+            if (::flock (fd, LOCK_SH | LOCK_NB) != 0 || isUnlinked (fd))
             {
-                void* view = ::mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-
-                if (view != MAP_FAILED)
-                {
-                    out.view = view;
-                    out.size = size;
-                    out.handle = fd;
-                    out.systemName = name;
-                    return AttachResult::createdNew;
-                }
+                ::close (fd);
+                shortPause();
+                continue;
             }
 
-            ::shm_unlink (name.toRawUTF8());
-            ::close (fd);
-            return AttachResult::failed;
+            // Nobody else maps an object that is still short, so while it is, it is ours alone.
+            if (::fchmod (fd, 0600) != 0 || ! reserveStorage (fd, size))
+            {
+                ::shm_unlink (name.toRawUTF8());
+                ::close (fd);
+                return AttachResult::failed;
+            }
+
+            void* view = ::mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+
+            if (view == MAP_FAILED)
+            {
+                SharedRecord unused;
+                unused.handle = fd;
+                unused.systemName = name;
+                closeRecord (unused);
+                return AttachResult::failed;
+            }
+
+            out.view = view;
+            out.size = size;
+            out.handle = fd;
+            out.systemName = name;
+            return AttachResult::createdNew;
         }
 
         if (errno != EEXIST)
