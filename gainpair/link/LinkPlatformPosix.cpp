@@ -48,6 +48,86 @@ namespace
         return ::mkdir (path.toRawUTF8(), 0700) == 0 || errno == EEXIST;
     }
 
+    // Opens dir, which must lie below the application-data folder: that folder as the system
+    // names it (it and the folders above it may be links of the user's own), then each folder
+    // below it without following a symbolic link, each a real directory of this user.
+    // -1 when any of them is not.
+    int openFolderBelowAppData (const juce::File& dir)
+    {
+        const auto base = appDataFolder();
+
+        if (base == juce::File() || ! dir.isAChildOf (base))
+            return -1;
+
+        int fd = ::open (pathOf (base), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        for (const auto& part : juce::StringArray::fromTokens (dir.getRelativePathFrom (base), "/", ""))
+        {
+            if (fd < 0)
+                break;
+
+            const int next = (part.isEmpty() || part == "." || part == "..")
+                               ? -1
+                               : ::openat (fd, part.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::close (fd);
+            fd = next;
+
+            struct stat st {};
+
+            if (fd >= 0 && (::fstat (fd, &st) != 0 || ! S_ISDIR (st.st_mode) || ! isOwnedByMe (st)))
+            {
+                ::close (fd);
+                fd = -1;
+            }
+        }
+
+        return fd;
+    }
+
+    bool replaceInFolder (int dirFd, const juce::String& name, const juce::String& text)
+    {
+        // A hidden temporary name of our own next to the target; every scan ignores hidden files.
+        thread_local juce::Random random;
+        juce::String tempName;
+        int fd = -1;
+
+        for (int attempt = 0; attempt < 4 && fd < 0; ++attempt)
+        {
+            tempName = "." + name + ".tmp" + juce::String::toHexString (random.nextInt());
+            fd = ::openat (dirFd, tempName.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+
+            if (fd < 0 && errno != EEXIST)
+                return false;
+        }
+
+        if (fd < 0)
+            return false;
+
+        const char* bytes = text.toRawUTF8();
+        const auto length = (size_t) text.getNumBytesAsUTF8();
+        bool ok = ::write (fd, bytes, length) == (ssize_t) length;
+
+        if (ok)
+        {
+            const auto now = nowMs();
+            struct timespec times[2] {};
+            times[0].tv_nsec = UTIME_NOW;
+            times[1].tv_sec = (time_t) (now / 1000);
+            times[1].tv_nsec = (long) (now % 1000) * 1000000L;
+
+            if (now >= 0)
+                ::futimens (fd, times);
+        }
+
+        ok = (::close (fd) == 0) && ok;
+
+        if (ok && ::renameat (dirFd, tempName.toRawUTF8(), dirFd, name.toRawUTF8()) == 0)
+            return true;
+
+        ::unlinkat (dirFd, tempName.toRawUTF8(), 0);
+        return false;
+    }
+
     enum class Attach
     {
         attached,
@@ -284,51 +364,19 @@ bool setLastWriteMs (const juce::File& file, juce::int64 ms)
 
 bool replaceFileWithText (const juce::File& file, const juce::String& text)
 {
-    if (file == juce::File() || ! isDirectoryNoFollow (file.getParentDirectory()))
+    if (file == juce::File())
         return false;
 
-    // A hidden temporary name of our own next to the target; every scan ignores hidden files.
-    thread_local juce::Random random;
-    juce::String tempPath;
-    int fd = -1;
+    // Everything below happens relative to the folder as opened and checked here, so a folder
+    // renamed or swapped for a symbolic link meanwhile cannot redirect the write.
+    const int dirFd = openFolderBelowAppData (file.getParentDirectory());
 
-    for (int attempt = 0; attempt < 4 && fd < 0; ++attempt)
-    {
-        tempPath = file.getParentDirectory()
-                       .getChildFile ("." + file.getFileName() + ".tmp" + juce::String::toHexString (random.nextInt()))
-                       .getFullPathName();
-        fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-
-    if (fd < 0)
+    if (dirFd < 0)
         return false;
 
-    const char* bytes = text.toRawUTF8();
-    const auto length = (size_t) text.getNumBytesAsUTF8();
-    bool ok = ::write (fd, bytes, length) == (ssize_t) length;
-
-    if (ok)
-    {
-        const auto now = nowMs();
-        struct timespec times[2] {};
-        times[0].tv_nsec = UTIME_NOW;
-        times[1].tv_sec = (time_t) (now / 1000);
-        times[1].tv_nsec = (long) (now % 1000) * 1000000L;
-
-        if (now >= 0)
-            ::futimens (fd, times);
-    }
-
-    ok = (::close (fd) == 0) && ok;
-
-    if (ok && ::rename (tempPath.toRawUTF8(), pathOf (file)) == 0)
-        return true;
-
-    ::unlink (tempPath.toRawUTF8());
-    return false;
+    const auto ok = replaceInFolder (dirFd, file.getFileName(), text);
+    ::close (dirFd);
+    return ok;
 }
 
 juce::String readSmallTextFile (const juce::File& file, int maxBytes)
