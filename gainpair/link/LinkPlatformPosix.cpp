@@ -217,10 +217,7 @@ namespace
             return Attach::refused;
         }
 
-        out.view = view;
-        out.size = size;
-        out.handle = fd;
-        out.systemName = name;
+        out = { view, size, fd, name };
         return Attach::attached;
     }
 
@@ -466,10 +463,7 @@ AttachResult createOrOpenRecord (int linkId, std::size_t size, SharedRecord& out
                 return AttachResult::failed;
             }
 
-            out.view = view;
-            out.size = size;
-            out.handle = fd;
-            out.systemName = name;
+            out = { view, size, fd, name };
             return AttachResult::createdNew;
         }
 
