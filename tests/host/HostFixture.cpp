@@ -159,6 +159,24 @@ std::unique_ptr<juce::AudioPluginInstance> loadThroughJuceHost (const juce::File
     return manager.createPluginInstance (*found[0], sampleRate, blockSize, error);
 }
 
+juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
+    auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    if (outer != nullptr && outer->getChildByName ("IComponent") != nullptr)
+        component.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText());
+    return component;
+}
+
+juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component)
+{
+    juce::XmlElement outer ("VST3PluginState");
+    outer.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (outer, hostState);
+    return hostState;
+}
+
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
 {
     for (auto* p : plugin.getParameters())

@@ -44,6 +44,11 @@ constexpr juce::uint32 fourCC (const char (&c)[5])
          | ((juce::uint32) (unsigned char) c[2] << 8) | (juce::uint32) (unsigned char) c[3];
 }
 
+// The host's state wraps the component's own bytes: XML "VST3PluginState" with them in base64
+// under "IComponent". These take them out and put them in.
+juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState);
+juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component);
+
 // The plug-in's parameter of that name (null when there is none).
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name);
 

@@ -1,5 +1,6 @@
 // What a host may hand each module that it should not: saved states with a broken trailing
 // section of the framework's own, and blocks longer than it announced.
+#include "Bundles.h"
 #include "HostFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,48 +10,16 @@
 
 namespace
 {
-    struct Module
-    {
-        const char* name;
-        const char* bundlePath;
-    };
-
-    const Module modules[] = {
-        { "Wendrax", KV_BUNDLE_WENDRAX },
-        { "Lumora", KV_BUNDLE_LUMORA },
-        { "Tessik", KV_BUNDLE_TESSIK },
-    };
-
-    void PrintTo (const Module& m, std::ostream* os) { *os << m.name; }
-
-    class HostileHost : public ::testing::TestWithParam<Module>
+    class HostileHost : public ::testing::TestWithParam<BundleCase>
     {
     protected:
+        ScopedTemporaryHome home;
+
         std::unique_ptr<juce::AudioPluginInstance> load()
         {
             return loadThroughJuceHost (bundleFile (GetParam().bundlePath));
         }
     };
-
-    // The host's state wraps the component's own bytes: XML "VST3PluginState" with them in
-    // base64 under "IComponent".
-    juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState)
-    {
-        juce::MemoryBlock component;
-        auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        if (outer != nullptr && outer->getChildByName ("IComponent") != nullptr)
-            component.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText());
-        return component;
-    }
-
-    juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component)
-    {
-        juce::XmlElement outer ("VST3PluginState");
-        outer.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-        juce::MemoryBlock hostState;
-        juce::AudioProcessor::copyXmlToBinary (outer, hostState);
-        return hostState;
-    }
 
     // Left and right differ, so that a sample taken from the wrong channel shows.
     void fillSignal (juce::AudioBuffer<float>& buffer, int startSample)
@@ -156,5 +125,5 @@ TEST_P (HostileHost, BlockLongerThanAnnouncedComesOutAsInShorterBlocks)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Modules, HostileHost, ::testing::ValuesIn (modules),
+INSTANTIATE_TEST_SUITE_P (Modules, HostileHost, ::testing::ValuesIn (bundles()),
                           [] (const auto& info) { return std::string (info.param.name); });

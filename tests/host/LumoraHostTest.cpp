@@ -27,27 +27,18 @@ namespace
         return params.size() > 2 ? params[2] : nullptr;
     }
 
-    // The host's state wraps the plug-in's own blob: XML "VST3PluginState" with the component's
-    // state in base64 under "IComponent".
+    // The plug-in's own state inside the host's, as XML, and back.
     std::unique_ptr<juce::XmlElement> pluginXml (const juce::MemoryBlock& hostState)
     {
-        auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        if (outer == nullptr || outer->getChildByName ("IComponent") == nullptr)
-            return nullptr;
-        juce::MemoryBlock component;
-        if (! component.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText()))
-            return nullptr;
+        const auto component = componentBytes (hostState);
         return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
     }
 
     juce::MemoryBlock hostStateOf (const juce::XmlElement& plugin)
     {
-        juce::MemoryBlock component, hostState;
+        juce::MemoryBlock component;
         juce::AudioProcessor::copyXmlToBinary (plugin, component);
-        juce::XmlElement outer ("VST3PluginState");
-        outer.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-        juce::AudioProcessor::copyXmlToBinary (outer, hostState);
-        return hostState;
+        return hostStateWith (component);
     }
 
     // Processes `numSamples` of a constant 0.5 in blocks of 480 and returns the last sample.
