@@ -18,14 +18,6 @@ class TessikAudioProcessor : public juce::AudioProcessor,
                              private juce::Timer
 {
 public:
-    // Every lock-file rewrite, Link ID switch and reopen of the record happens on this period.
-    static constexpr int timerIntervalMs = 2000;
-
-    // The partner's gain comes from another process: an accepted value is held within
-    // Lumora's range, and the total Tessik applies within the sum of both ranges.
-    static constexpr float maxPeerGainDb = 48.0f;
-    static constexpr float maxTotalDb = 60.0f;
-
     TessikAudioProcessor();
     ~TessikAudioProcessor() override;
 
@@ -83,6 +75,14 @@ public:
     juce::AudioProcessorValueTreeState parameters;
 
 private:
+    // Every lock-file rewrite, Link ID switch and reopen of the record happens on this period.
+    static constexpr int timerIntervalMs = 2000;
+
+    // The partner's gain comes from another process: an accepted value is held within
+    // Lumora's range, and the total Tessik applies within the sum of both ranges.
+    static constexpr float maxPeerGainDb = 48.0f;
+    static constexpr float maxTotalDb = 60.0f;
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     // The 2000 ms tick on the message thread: a pending Link ID switch, the lock-file
