@@ -12,8 +12,13 @@ namespace
     constexpr float sweepEnd = 8.6393795f;    // 495 degrees
     constexpr double defaultTolerance = 0.0001;
     constexpr int timerIntervalMs = 16;
+    constexpr juce::uint8 editorOutlineAlpha = 0xcc;
 
-    const juce::Colour editorBackground { 0xff1a1a1a };
+    const juce::PathStrokeType& thinStroke()
+    {
+        static const juce::PathStrokeType stroke (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        return stroke;
+    }
 
     // Rounds halves away from zero.
     double roundToStep (double x, double step)
@@ -32,14 +37,14 @@ namespace
 void KestrovanKnob::RoundedEditorLAF::fillTextEditorBackground (juce::Graphics& g, int width, int height,
                                                                  juce::TextEditor&)
 {
-    g.setColour (editorBackground);
+    g.setColour (KitColours::editorBackground);
     g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 3.0f);
 }
 
 void KestrovanKnob::RoundedEditorLAF::drawTextEditorOutline (juce::Graphics& g, int width, int height,
                                                               juce::TextEditor&)
 {
-    g.setColour (accentColour.withAlpha ((juce::uint8) 0xcc));
+    g.setColour (accentColour.withAlpha (editorOutlineAlpha));
     g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 3.0f, 1.0f);
 }
 
@@ -154,12 +159,12 @@ void KestrovanKnob::computeLayout()
     bodyCircle.clear();
     bodyCircle.addEllipse (bodyBounds);
 
-    shadeGradient = juce::ColourGradient (juce::Colour (0x00000000), centreX - 0.6f * b, centreY - 0.6f * b,
-                                          juce::Colour (0x99000000), centreX + 0.8f * b, centreY + 0.8f * b, false);
-    highlightGradient = juce::ColourGradient (juce::Colour (0x58ffffff), centreX - 0.6f * b, centreY - 0.6f * b,
-                                              juce::Colour (0x00ffffff), centreX + 0.1f * b, centreY + 0.1f * b, false);
-    vignetteGradient = juce::ColourGradient (juce::Colour (0x00000000), centreX, centreY,
-                                             juce::Colour (0x55000000), centreX + 0.7f * b, centreY + 0.7f * b, true);
+    shadeGradient = juce::ColourGradient (KitColours::bodyShade.withAlpha ((juce::uint8) 0), centreX - 0.6f * b, centreY - 0.6f * b,
+                                          KitColours::bodyShade, centreX + 0.8f * b, centreY + 0.8f * b, false);
+    highlightGradient = juce::ColourGradient (KitColours::bodyHighlight, centreX - 0.6f * b, centreY - 0.6f * b,
+                                              KitColours::bodyHighlight.withAlpha ((juce::uint8) 0), centreX + 0.1f * b, centreY + 0.1f * b, false);
+    vignetteGradient = juce::ColourGradient (KitColours::bodyVignette.withAlpha ((juce::uint8) 0), centreX, centreY,
+                                             KitColours::bodyVignette, centreX + 0.7f * b, centreY + 0.7f * b, true);
 
     valueFont = KitFonts::font (fontScale * juce::jlimit (10.5f, 14.5f, 0.18f * w + 0.5f));
     labelFont = KitFonts::font (fontScale * juce::jlimit (9.5f, 12.5f, 0.16f * w + 0.5f));
@@ -168,6 +173,147 @@ void KestrovanKnob::computeLayout()
 }
 
 //==============================================================================
+KestrovanKnob::Look KestrovanKnob::currentLook()
+{
+    Look look;
+    look.value = getValue();
+    look.angle = angleForValue (look.value);
+
+    const auto defaultValue = getDoubleClickReturnValue();
+    look.atDefault = std::abs (look.value - defaultValue) <= defaultTolerance;
+    // An out-of-range default would give an angle outside the sweep (or none at all on a skewed range).
+    look.defaultAngle = angleForValue (clampToRange (defaultValue));
+
+    look.highlight = arcHighlight && ! isPair();
+    look.arcColour = look.highlight ? KitColours::violet : KitColours::accent;
+    return look;
+}
+
+void KestrovanKnob::paint (juce::Graphics& g)
+{
+    if (! layoutValid)
+        computeLayout();
+
+    // Too narrow to have any geometry: draw nothing at all.
+    if (! layoutValid)
+        return;
+
+    const auto look = currentLook();
+
+    paintTrack (g);
+    paintValueArc (g, look);
+    paintBody (g);
+    paintRim (g, look);
+    paintFineRings (g);
+    paintVignette (g);
+    paintResetFlash (g);
+    paintTrail (g, look);
+    paintPointer (g, look.angle, pointerColour (look));
+    paintValueText (g, look.value);
+    paintLabel (g);
+}
+
+void KestrovanKnob::paintTrack (juce::Graphics& g) const
+{
+    g.setColour (KitColours::knobTrack);
+    g.strokePath (trackArc, thinStroke());
+}
+
+// From the default towards the value, in either direction.
+void KestrovanKnob::paintValueArc (juce::Graphics& g, const Look& look) const
+{
+    if (look.atDefault || std::abs (look.angle - look.defaultAngle) <= 0.001f)
+        return;
+
+    juce::Path arc;
+    arc.addCentredArc (centreX, centreY, arcRadius, arcRadius, 0.0f, look.defaultAngle, look.angle, true);
+
+    g.setColour (isPair() ? KitColours::accentGlow : look.arcColour.withAlpha ((juce::uint8) 0x33));
+    g.strokePath (arc, juce::PathStrokeType (5.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setColour (look.arcColour);
+    g.strokePath (arc, thinStroke());
+}
+
+void KestrovanKnob::paintBody (juce::Graphics& g) const
+{
+    juce::Graphics::ScopedSaveState save (g);
+    g.reduceClipRegion (bodyCircle);
+    g.setColour (invertedLinked ? KitColours::invertedBody
+                                : (linked ? KitColours::linkedBody : KitColours::knobBody));
+    g.fillEllipse (bodyBounds);
+    g.setGradientFill (shadeGradient);
+    g.fillEllipse (bodyBounds);
+    g.setGradientFill (highlightGradient);
+    g.fillEllipse (bodyBounds);
+}
+
+void KestrovanKnob::paintRim (juce::Graphics& g, const Look& look) const
+{
+    g.setColour (rimColour (look));
+    g.drawEllipse (bodyBounds, 2.5f);
+}
+
+juce::Colour KestrovanKnob::rimColour (const Look& look) const
+{
+    if (look.highlight)
+        return KitColours::violet.withAlpha ((juce::uint8) 230);
+
+    if (look.atDefault)
+        return KitColours::idleGrey;
+
+    const auto base = invertedLinked ? KitColours::violet : KitColours::accent;
+    return base.withAlpha ((juce::uint8) (linked || invertedLinked ? 230 : 178));
+}
+
+void KestrovanKnob::paintFineRings (juce::Graphics& g) const
+{
+    if (fineGlow <= 0.0f)
+        return;
+
+    const auto ring = [&] (float rho, float alpha)
+    {
+        g.setColour (KitColours::accent.withAlpha (alphaOf (alpha)));
+        g.drawEllipse (centreX - rho, centreY - rho, 2.0f * rho, 2.0f * rho, 4.0f * fineGlow);
+    };
+    ring (bodyRadius + 3.0f * fineGlow, fineGlow * 96.0f / 255.0f);
+    ring (bodyRadius + 6.0f * fineGlow, fineGlow * 37.0f / 255.0f);
+}
+
+void KestrovanKnob::paintVignette (juce::Graphics& g) const
+{
+    juce::Graphics::ScopedSaveState save (g);
+    g.reduceClipRegion (bodyCircle);
+    g.setGradientFill (vignetteGradient);
+    g.fillEllipse (bodyBounds);
+}
+
+void KestrovanKnob::paintResetFlash (juce::Graphics& g) const
+{
+    if (resetFlash <= 0.0f)
+        return;
+
+    g.setGradientFill (juce::ColourGradient (KitColours::resetFlash.withAlpha (alphaOf (0.7f * resetFlash)), centreX, centreY,
+                                             KitColours::resetFlash.withAlpha ((juce::uint8) 0), centreX + radius, centreY, true));
+    g.fillEllipse (knobBounds);
+}
+
+// Oldest first: each tick is a faint copy of the pointer.
+void KestrovanKnob::paintTrail (juce::Graphics& g, const Look& look) const
+{
+    for (const auto& tick : trail)
+        if (tick.alpha > 0.0f)
+            paintPointer (g, tick.angle, look.arcColour.withAlpha (alphaOf (0.15f * tick.alpha)));
+}
+
+juce::Colour KestrovanKnob::pointerColour (const Look& look) const
+{
+    if (look.highlight)
+        return KitColours::violet;
+
+    return look.atDefault ? KitColours::idleGrey : KitColours::accent;
+}
+
+// The pointer line, then its arrow tip.
 void KestrovanKnob::paintPointer (juce::Graphics& g, float angle, juce::Colour colour) const
 {
     g.setColour (colour);
@@ -185,129 +331,32 @@ void KestrovanKnob::paintPointer (juce::Graphics& g, float angle, juce::Colour c
     g.fillPath (tip);
 }
 
-void KestrovanKnob::paint (juce::Graphics& g)
+bool KestrovanKnob::showsTexts() const noexcept
 {
-    if (! layoutValid)
-        computeLayout();
+    return ! isPair() || showTexts;
+}
 
-    // Too narrow to have any geometry: draw nothing at all.
-    if (! layoutValid)
+// Hidden while the value editor shows the value instead.
+void KestrovanKnob::paintValueText (juce::Graphics& g, double value)
+{
+    if (! showsTexts() || valueEditor != nullptr)
         return;
 
-    const auto value = getValue();
-    const auto defaultValue = getDoubleClickReturnValue();
-    const auto a = angleForValue (value);
-    const bool atDefault = std::abs (value - defaultValue) <= defaultTolerance;
-    // An out-of-range default would give an angle outside the sweep (or none at all on a skewed range).
-    const auto a0 = angleForValue (clampToRange (defaultValue));
+    g.setFont (valueFont);
+    g.setColour (KitColours::valueText);
+    g.drawText (getTextFromValue (value), juce::Rectangle<float> (0.0f, valueTextY, (float) getWidth(), 14.0f),
+                juce::Justification::centred, false);
+}
 
-    const bool highlight = arcHighlight && ! isPair();
-    const auto arcColour = highlight ? KitColours::violet : KitColours::accent;
-    const juce::PathStrokeType thinStroke (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+void KestrovanKnob::paintLabel (juce::Graphics& g) const
+{
+    if (! showsTexts())
+        return;
 
-    // Track.
-    g.setColour (KitColours::knobTrack);
-    g.strokePath (trackArc, thinStroke);
-
-    // Value arc, from the default towards the value.
-    if (! atDefault && std::abs (a - a0) > 0.001f)
-    {
-        juce::Path arc;
-        arc.addCentredArc (centreX, centreY, arcRadius, arcRadius, 0.0f, a0, a, true);
-
-        g.setColour (isPair() ? KitColours::accentGlow : arcColour.withAlpha ((juce::uint8) 0x33));
-        g.strokePath (arc, juce::PathStrokeType (5.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        g.setColour (arcColour);
-        g.strokePath (arc, thinStroke);
-    }
-
-    // Body.
-    {
-        juce::Graphics::ScopedSaveState save (g);
-        g.reduceClipRegion (bodyCircle);
-        g.setColour (invertedLinked ? KitColours::invertedBody
-                                    : (linked ? KitColours::linkedBody : KitColours::knobBody));
-        g.fillEllipse (bodyBounds);
-        g.setGradientFill (shadeGradient);
-        g.fillEllipse (bodyBounds);
-        g.setGradientFill (highlightGradient);
-        g.fillEllipse (bodyBounds);
-    }
-
-    // Rim.
-    {
-        juce::Colour rim;
-        if (highlight)
-            rim = KitColours::violet.withAlpha ((juce::uint8) 230);
-        else
-        {
-            const auto base = invertedLinked ? KitColours::violet : KitColours::accent;
-            if (atDefault)
-                rim = KitColours::idleGrey;
-            else if (linked || invertedLinked)
-                rim = base.withAlpha ((juce::uint8) 230);
-            else
-                rim = base.withAlpha ((juce::uint8) 178);
-        }
-        g.setColour (rim);
-        g.drawEllipse (bodyBounds, 2.5f);
-    }
-
-    // Fine-mode rings.
-    if (fineGlow > 0.0f)
-    {
-        const auto ring = [&] (float rho, float alpha)
-        {
-            g.setColour (KitColours::accent.withAlpha (alphaOf (alpha)));
-            g.drawEllipse (centreX - rho, centreY - rho, 2.0f * rho, 2.0f * rho, 4.0f * fineGlow);
-        };
-        ring (bodyRadius + 3.0f * fineGlow, fineGlow * 96.0f / 255.0f);
-        ring (bodyRadius + 6.0f * fineGlow, fineGlow * 37.0f / 255.0f);
-    }
-
-    // Vignette.
-    {
-        juce::Graphics::ScopedSaveState save (g);
-        g.reduceClipRegion (bodyCircle);
-        g.setGradientFill (vignetteGradient);
-        g.fillEllipse (bodyBounds);
-    }
-
-    // Reset flash.
-    if (resetFlash > 0.0f)
-    {
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (alphaOf (0.7f * resetFlash)),
-                                                 centreX, centreY,
-                                                 juce::Colour (0x00ffffff), centreX + radius, centreY, true));
-        g.fillEllipse (knobBounds);
-    }
-
-    // Trail, oldest first.
-    for (const auto& tick : trail)
-        if (tick.alpha > 0.0f)
-            paintPointer (g, tick.angle, arcColour.withAlpha (alphaOf (0.15f * tick.alpha)));
-
-    // Pointer.
-    paintPointer (g, a, highlight ? KitColours::violet : (atDefault ? KitColours::idleGrey : KitColours::accent));
-
-    const bool texts = ! isPair() || showTexts;
-    const auto w = (float) getWidth();
-
-    if (texts && valueEditor == nullptr)
-    {
-        g.setFont (valueFont);
-        g.setColour (KitColours::valueText);
-        g.drawText (getTextFromValue (value), juce::Rectangle<float> (0.0f, valueTextY, w, 14.0f),
-                    juce::Justification::centred, false);
-    }
-
-    if (texts)
-    {
-        g.setFont (labelFont);
-        g.setColour (KitColours::knobLabel);
-        g.drawText (labelText, juce::Rectangle<float> (0.0f, valueTextY + 14.0f, w, 13.0f),
-                    juce::Justification::centred, false);
-    }
+    g.setFont (labelFont);
+    g.setColour (KitColours::knobLabel);
+    g.drawText (labelText, juce::Rectangle<float> (0.0f, valueTextY + 14.0f, (float) getWidth(), 13.0f),
+                juce::Justification::centred, false);
 }
 
 //==============================================================================
@@ -506,9 +555,9 @@ void KestrovanKnob::showValueEditor()
 
     // Font and text colour apply to text inserted after they are set, so they come first.
     valueEditor->setFont (KitFonts::font (juce::jlimit (10.0f, 14.0f, 0.18f * (float) w)));
-    valueEditor->setColour (juce::TextEditor::backgroundColourId, editorBackground);
+    valueEditor->setColour (juce::TextEditor::backgroundColourId, KitColours::editorBackground);
     valueEditor->setColour (juce::TextEditor::textColourId, KitColours::accent);
-    valueEditor->setColour (juce::TextEditor::outlineColourId, KitColours::accent.withAlpha ((juce::uint8) 0xcc));
+    valueEditor->setColour (juce::TextEditor::outlineColourId, KitColours::accent.withAlpha (editorOutlineAlpha));
     valueEditor->setColour (juce::TextEditor::focusedOutlineColourId, KitColours::accent);
     valueEditor->setJustification (juce::Justification::centred);
     valueEditor->setIndents (4, 2);

@@ -123,7 +123,33 @@ private:
     double clampToRange (double v) const;
     void setValueFromGesture (double v);
     void startAnimationTimer();
+
+    // What one paint needs to know of the value: its angle, the default's, and the colours they decide.
+    struct Look
+    {
+        double value = 0.0;
+        float angle = 0.0f, defaultAngle = 0.0f;
+        bool atDefault = false, highlight = false;
+        juce::Colour arcColour;
+    };
+
+    Look currentLook();
+    bool showsTexts() const noexcept;
+    juce::Colour rimColour (const Look&) const;
+    juce::Colour pointerColour (const Look&) const;
+
+    // The painting steps, in the order paint() takes them.
+    void paintTrack (juce::Graphics&) const;
+    void paintValueArc (juce::Graphics&, const Look&) const;
+    void paintBody (juce::Graphics&) const;
+    void paintRim (juce::Graphics&, const Look&) const;
+    void paintFineRings (juce::Graphics&) const;
+    void paintVignette (juce::Graphics&) const;
+    void paintResetFlash (juce::Graphics&) const;
+    void paintTrail (juce::Graphics&, const Look&) const;
     void paintPointer (juce::Graphics&, float angle, juce::Colour) const;
+    void paintValueText (juce::Graphics&, double value);
+    void paintLabel (juce::Graphics&) const;
     juce::Point<float> pointAt (float angle, float rho) const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrovanKnob)

@@ -324,19 +324,19 @@ juce::Colour KestrovanMeter::getReadoutTextColour() const noexcept
 {
     if (holdDb >= 0.0f)      return KitColours::clipRed;
     if (holdMode)            return KitColours::accent;
-    if (holdDb > floorDb)    return juce::Colour (0xffe0e0e0);
+    if (holdDb > floorDb)    return KitColours::readoutText;
     return KitColours::meterLabel;
 }
 
 juce::Colour KestrovanMeter::getReadoutOutlineColour() const noexcept
 {
     if (holdMode)
-        return KitColours::accent.withAlpha ((juce::uint8) 0x99);
+        return KitColours::accentFrame;
 
     if (holdDb > floorDb && holdAlpha > 0.0f)
-        return juce::Colour (0xff3a3a3a);
+        return KitColours::readoutHeldOutline;
 
-    return juce::Colour (0xff2a2a2a);
+    return KitColours::readoutOutline;
 }
 
 //==============================================================================
@@ -345,167 +345,219 @@ void KestrovanMeter::paint (juce::Graphics& g)
     if (! layoutValid)
         computeLayout();
 
-    if (caption.isNotEmpty())
+    paintCaption (g);
+    paintBar (g);
     {
-        g.setFont (KitFonts::font (9.0f));
-        g.setColour (KitColours::meterLabel);
-        g.drawText (caption, captionArea, juce::Justification::centred, false);
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (barArea.toNearestInt());
+        paintLedColumn (g);
     }
+    paintHoldLine (g);
+    paintScale (g);
+    paintReadout (g);
+}
 
+void KestrovanMeter::paintCaption (juce::Graphics& g) const
+{
+    if (caption.isEmpty())
+        return;
+
+    g.setFont (KitFonts::font (9.0f));
+    g.setColour (KitColours::meterLabel);
+    g.drawText (caption, captionArea, juce::Justification::centred, false);
+}
+
+void KestrovanMeter::paintBar (juce::Graphics& g) const
+{
     g.setColour (KitColours::meterBackground);
     g.fillRoundedRectangle (barArea, 3.0f);
     g.setColour (KitColours::outline);
     g.drawRoundedRectangle (insetHalf (barArea), 3.0f, 1.0f);
+}
 
+//==============================================================================
+KestrovanMeter::LedColumn KestrovanMeter::ledColumn() const noexcept
+{
+    LedColumn led;
+    led.x = (int) ledArea.getX();
+    led.y = (int) ledArea.getY();
+    led.width = (int) ledArea.getWidth();
+    led.height = (int) ledArea.getHeight();
+    led.colH = led.height - 16;
+    led.top = led.y + 7;
+    led.bottom = led.top + led.colH;
+    return led;
+}
+
+int KestrovanMeter::LedColumn::columnLimit (float db) const noexcept
+{
+    return bottom - (int) ((float) colH * juce::jlimit (0.0f, 1.0f, (db + 48.0f) / 48.0f));
+}
+
+int KestrovanMeter::LedColumn::lowZoneLimit (float db) const noexcept
+{
+    return bottom + 9 - (int) (8.0f * juce::jlimit (0.0f, 1.0f, (db + 98.0f) / 50.0f));
+}
+
+// A short bar has no room for a column; its frame, hold line, scale and read-out still show.
+void KestrovanMeter::paintLedColumn (juce::Graphics& g) const
+{
+    const auto led = ledColumn();
+
+    if (led.colH <= 0)
+        return;
+
+    paintLedBackground (g, led);
+    paintUnlitSegments (g, led);
+    paintRmsColumn (g, led);
+    paintPeakColumn (g, led);
+}
+
+void KestrovanMeter::paintLedBackground (juce::Graphics& g, const LedColumn& led) const
+{
+    g.setColour (KitColours::ledBackground);
+    g.fillRect (led.x, led.y, led.width, led.height);
+
+    g.setColour (KitColours::clipRed.withAlpha ((juce::uint8) 20));
+    g.fillRect (led.x, led.y, led.width, 6);
+    g.setColour (KitColours::ledSeparator);
+    g.fillRect (led.x, led.y + 6, led.width, 1);
+}
+
+void KestrovanMeter::paintUnlitSegments (juce::Graphics& g, const LedColumn& led) const
+{
+    led.forColumnRows (led.top, [&] (int y)
     {
-        juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (barArea.toNearestInt());
+        g.setColour (segmentColour (y, led.top, led.colH).withAlpha ((juce::uint8) 18));
+        g.fillRect (led.x, y, led.width, 2);
+    });
 
-        const int lx = (int) ledArea.getX(), ly = (int) ledArea.getY();
-        const int lw = (int) ledArea.getWidth(), lh = (int) ledArea.getHeight();
-        const int colH = lh - 16;
+    g.setColour (KitColours::ledGreen.withAlpha ((juce::uint8) 18));
+    led.forLowZoneRows (led.bottom + 1, [&] (int y) { g.fillRect (led.x, y, led.width, 2); });
+}
 
-        if (colH > 0)
-        {
-            const int top = ly + 7;
-            const int bottom = top + colH;
-            const juce::Colour rmsColour (0xff454545);
+// The RMS column, its low zone and its clip strip, across the column's full width.
+void KestrovanMeter::paintRmsColumn (juce::Graphics& g, const LedColumn& led) const
+{
+    g.setColour (KitColours::rmsSegment);
+    led.forColumnRows (led.columnLimit (rmsDb), [&] (int y) { g.fillRect (led.x, y, led.width, 2); });
+    led.forLowZoneRows (led.lowZoneLimit (rmsDb), [&] (int y) { g.fillRect (led.x, y, led.width, 2); });
 
-            g.setColour (juce::Colour (0xff0f0f0f));
-            g.fillRect (lx, ly, lw, lh);
+    if (rmsDb > 0.0f)
+        g.fillRect (led.x, led.y, led.width, 6);
+}
 
-            g.setColour (KitColours::clipRed.withAlpha ((juce::uint8) 20));
-            g.fillRect (lx, ly, lw, 6);
-            g.setColour (juce::Colour (0xff2a2a2a));
-            g.fillRect (lx, ly + 6, lw, 1);
+//==============================================================================
+KestrovanMeter::PeakColumn KestrovanMeter::peakColumn (const LedColumn& led) const noexcept
+{
+    PeakColumn peak;
 
-            // Unlit segments.
-            for (int y = bottom - 2; y >= top; y -= 3)
-            {
-                g.setColour (segmentColour (y, top, colH).withAlpha ((juce::uint8) 18));
-                g.fillRect (lx, y, lw, 2);
-            }
-
-            g.setColour (KitColours::ledGreen.withAlpha ((juce::uint8) 18));
-            for (int y = bottom + 7; y >= bottom + 1; y -= 3)
-                g.fillRect (lx, y, lw, 2);
-
-            // RMS column, its low zone and its clip strip.
-            g.setColour (rmsColour);
-            {
-                const auto f = juce::jlimit (0.0f, 1.0f, (rmsDb + 48.0f) / 48.0f);
-                const int limit = bottom - (int) ((float) colH * f);
-                for (int y = bottom - 2; y >= limit; y -= 3)
-                    g.fillRect (lx, y, lw, 2);
-            }
-            {
-                const auto f = juce::jlimit (0.0f, 1.0f, (rmsDb + 98.0f) / 50.0f);
-                const int limit = bottom + 9 - (int) (8.0f * f);
-                for (int y = bottom + 7; y >= limit; y -= 3)
-                    g.fillRect (lx, y, lw, 2);
-            }
-            if (rmsDb > 0.0f)
-                g.fillRect (lx, ly, lw, 6);
-
-            // Peak column, inset into the RMS column.
-            int px, pw;
-            if (variant == KitVariant::wendrax)
-            {
-                px = lx + 5;
-                pw = lw - 10;
-            }
-            else
-            {
-                const int inset = juce::jlimit (1, 3, lw / 8);
-                px = lx + inset;
-                pw = lw - 2 * inset;
-            }
-
-            const auto q = brightness / 100.0f;
-            const int peakLimit = bottom - (int) ((float) colH * juce::jlimit (0.0f, 1.0f, (peakDb + 48.0f) / 48.0f));
-            const bool glow = q > 0.7f;
-            const auto v = glow ? (q - 0.7f) / 0.3f : 0.0f;
-            const int spread = (int) (4.0f * v);
-
-            auto drawGlow = [&] (int y, juce::Colour c)
-            {
-                g.setColour (c.withAlpha (0.22f * v));
-                g.fillRect (px - 2 * spread, y - 1, pw + 4 * spread, 4);
-                g.setColour (c.withAlpha (0.55f * v));
-                g.fillRect (px - spread, y, pw + 2 * spread, 2);
-            };
-
-            if (glow && bottom - 2 >= peakLimit)
-                for (int y = bottom - 2; y >= peakLimit; y -= 3)
-                    drawGlow (y, segmentColour (y, top, colH));
-
-            for (int y = bottom - 2; y >= peakLimit; y -= 3)
-            {
-                g.setColour (segmentColour (y, top, colH).withAlpha (q));
-                g.fillRect (px, y, pw, 2);
-            }
-
-            {
-                const auto f = juce::jlimit (0.0f, 1.0f, (peakDb + 98.0f) / 50.0f);
-                const int limit = bottom + 9 - (int) (8.0f * f);
-                for (int y = bottom + 7; y >= limit; y -= 3)
-                {
-                    if (glow)
-                        drawGlow (y, KitColours::ledGreen);
-
-                    g.setColour (KitColours::ledGreen.withAlpha (q));
-                    g.fillRect (px, y, pw, 2);
-                }
-            }
-
-            if (peakDb > 0.0f)
-            {
-                g.setColour (KitColours::clipRed.withAlpha (q));
-                g.fillRect (px, ly, pw, 6);
-            }
-        }
+    if (variant == KitVariant::wendrax)
+    {
+        peak.x = led.x + 5;
+        peak.width = led.width - 10;
+    }
+    else
+    {
+        const int inset = juce::jlimit (1, 3, led.width / 8);
+        peak.x = led.x + inset;
+        peak.width = led.width - 2 * inset;
     }
 
-    // Hold line.
-    if (holdDb > floorDb && holdAlpha > 0.0f)
+    peak.limit = led.columnLimit (peakDb);
+    peak.brightness = brightness / 100.0f;
+    peak.glow = peak.brightness > 0.7f;
+    peak.glowStrength = peak.glow ? (peak.brightness - 0.7f) / 0.3f : 0.0f;
+    peak.spread = (int) (4.0f * peak.glowStrength);
+    return peak;
+}
+
+// Inset into the RMS column: the glow of the lit rows, the lit rows, the low zone and the clip strip.
+void KestrovanMeter::paintPeakColumn (juce::Graphics& g, const LedColumn& led) const
+{
+    const auto peak = peakColumn (led);
+
+    if (peak.glow && led.bottom - 2 >= peak.limit)
+        led.forColumnRows (peak.limit, [&] (int y) { paintGlow (g, peak, y, segmentColour (y, led.top, led.colH)); });
+
+    led.forColumnRows (peak.limit, [&] (int y)
     {
-        const auto y = dbToY (holdDb);
-        const auto a = holdAlpha;
-        const auto colour = holdMode ? KitColours::accent.withMultipliedAlpha (a)
-                                     : juce::Colours::white.withAlpha (0.85f * a);
-        g.setColour (colour);
-        g.fillRect (barArea.getX() + 1.0f, y - 1.0f, barArea.getWidth() - 2.0f, 2.0f);
-        g.setColour (colour.withAlpha (0.25f * a));
-        g.fillRect (barArea.getX() + 1.0f, y - 2.0f, barArea.getWidth() - 2.0f, 4.0f);
-    }
+        g.setColour (segmentColour (y, led.top, led.colH).withAlpha (peak.brightness));
+        g.fillRect (peak.x, y, peak.width, 2);
+    });
 
-    // Scale.
-    if (scalePosition != 2)
+    led.forLowZoneRows (led.lowZoneLimit (peakDb), [&] (int y)
     {
-        g.setFont (KitFonts::font (9.0f));
+        if (peak.glow)
+            paintGlow (g, peak, y, KitColours::ledGreen);
 
-        for (int level : { -36, -24, -18, -12, -6, 0 })
-        {
-            const auto ty = dbToY ((float) level);
-            const auto text = level == 0 ? juce::String ("0") : juce::String (-level);
+        g.setColour (KitColours::ledGreen.withAlpha (peak.brightness));
+        g.fillRect (peak.x, y, peak.width, 2);
+    });
 
-            g.setColour (juce::Colour (0xff555555));
-            if (scalePosition == 1)
-                g.fillRect (barArea.getRight() + 1.0f, ty, 3.0f, 0.8f);
-            else
-                g.fillRect (scaleArea.getRight() - 3.0f, ty, 3.0f, 0.8f);
-
-            g.setColour (juce::Colour (0xffaaaaaa));
-            if (scalePosition == 1)
-                g.drawText (text, juce::Rectangle<float> (barArea.getRight() + 4.0f, ty - 5.0f, scaleArea.getWidth() - 4.0f, 10.0f),
-                            juce::Justification::centredLeft, false);
-            else
-                g.drawText (text, juce::Rectangle<float> (scaleArea.getX(), ty - 5.0f, scaleArea.getWidth() - 4.0f, 10.0f),
-                            juce::Justification::centredRight, false);
-        }
+    if (peakDb > 0.0f)
+    {
+        g.setColour (KitColours::clipRed.withAlpha (peak.brightness));
+        g.fillRect (peak.x, led.y, peak.width, 6);
     }
+}
 
-    // Read-out.
+// A halo four rows high around a lit segment, then a core on it.
+void KestrovanMeter::paintGlow (juce::Graphics& g, const PeakColumn& peak, int y, juce::Colour colour) const
+{
+    g.setColour (colour.withAlpha (0.22f * peak.glowStrength));
+    g.fillRect (peak.x - 2 * peak.spread, y - 1, peak.width + 4 * peak.spread, 4);
+    g.setColour (colour.withAlpha (0.55f * peak.glowStrength));
+    g.fillRect (peak.x - peak.spread, y, peak.width + 2 * peak.spread, 2);
+}
+
+//==============================================================================
+void KestrovanMeter::paintHoldLine (juce::Graphics& g) const
+{
+    if (! (holdDb > floorDb && holdAlpha > 0.0f))
+        return;
+
+    const auto y = dbToY (holdDb);
+    const auto a = holdAlpha;
+    const auto colour = holdMode ? KitColours::accent.withMultipliedAlpha (a)
+                                 : KitColours::holdLine.withAlpha (0.85f * a);
+    g.setColour (colour);
+    g.fillRect (barArea.getX() + 1.0f, y - 1.0f, barArea.getWidth() - 2.0f, 2.0f);
+    g.setColour (colour.withAlpha (0.25f * a));
+    g.fillRect (barArea.getX() + 1.0f, y - 2.0f, barArea.getWidth() - 2.0f, 4.0f);
+}
+
+// Tick marks and numbers at six levels, on the side the scale sits.
+void KestrovanMeter::paintScale (juce::Graphics& g) const
+{
+    if (scalePosition == 2)
+        return;
+
+    g.setFont (KitFonts::font (9.0f));
+
+    for (int level : { -36, -24, -18, -12, -6, 0 })
+    {
+        const auto ty = dbToY ((float) level);
+        const auto text = level == 0 ? juce::String ("0") : juce::String (-level);
+
+        g.setColour (KitColours::scaleTick);
+        if (scalePosition == 1)
+            g.fillRect (barArea.getRight() + 1.0f, ty, 3.0f, 0.8f);
+        else
+            g.fillRect (scaleArea.getRight() - 3.0f, ty, 3.0f, 0.8f);
+
+        g.setColour (KitColours::scaleText);
+        if (scalePosition == 1)
+            g.drawText (text, juce::Rectangle<float> (barArea.getRight() + 4.0f, ty - 5.0f, scaleArea.getWidth() - 4.0f, 10.0f),
+                        juce::Justification::centredLeft, false);
+        else
+            g.drawText (text, juce::Rectangle<float> (scaleArea.getX(), ty - 5.0f, scaleArea.getWidth() - 4.0f, 10.0f),
+                        juce::Justification::centredRight, false);
+    }
+}
+
+void KestrovanMeter::paintReadout (juce::Graphics& g) const
+{
     g.setColour (KitColours::meterBackground);
     g.fillRoundedRectangle (readoutArea, 3.0f);
     g.setColour (getReadoutOutlineColour());

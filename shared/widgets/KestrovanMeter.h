@@ -110,6 +110,45 @@ public:
     void timerCallback() override;
 
 private:
+    // The LED column in whole pixels: its rectangle and the rows its segments stand on.
+    struct LedColumn
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        int colH = 0, top = 0, bottom = 0;
+
+        // Segments are 2 px high every 3 px: the column from bottom - 2 up to a limit, and the
+        // compressed low zone (-98 to -48 dB) below it from bottom + 7.
+        template <typename Fn> void forColumnRows (int limit, Fn&& fn) const   { for (int r = bottom - 2; r >= limit; r -= 3) fn (r); }
+        template <typename Fn> void forLowZoneRows (int limit, Fn&& fn) const  { for (int r = bottom + 7; r >= limit; r -= 3) fn (r); }
+
+        int columnLimit (float db) const noexcept;    // the highest row a level lights in the column
+        int lowZoneLimit (float db) const noexcept;   // the same in the low zone
+    };
+
+    // The peak column inset into the RMS column, and how it glows.
+    struct PeakColumn
+    {
+        int x = 0, width = 0, limit = 0, spread = 0;
+        float brightness = 0.0f, glowStrength = 0.0f;
+        bool glow = false;
+    };
+
+    LedColumn ledColumn() const noexcept;
+    PeakColumn peakColumn (const LedColumn&) const noexcept;
+
+    // The painting steps, in the order paint() takes them.
+    void paintCaption (juce::Graphics&) const;
+    void paintBar (juce::Graphics&) const;
+    void paintLedColumn (juce::Graphics&) const;
+    void paintLedBackground (juce::Graphics&, const LedColumn&) const;
+    void paintUnlitSegments (juce::Graphics&, const LedColumn&) const;
+    void paintRmsColumn (juce::Graphics&, const LedColumn&) const;
+    void paintPeakColumn (juce::Graphics&, const LedColumn&) const;
+    void paintGlow (juce::Graphics&, const PeakColumn&, int y, juce::Colour) const;
+    void paintHoldLine (juce::Graphics&) const;
+    void paintScale (juce::Graphics&) const;
+    void paintReadout (juce::Graphics&) const;
+
     void computeLayout();
     void placeSettingsPanel();
     void notifySettings();
