@@ -3,26 +3,9 @@
 #include "shared/widgets/KitColours.h"
 #include "shared/widgets/KitFonts.h"
 
-#include <cmath>
-
 namespace
 {
-    constexpr float floorDb = -99.0f;
-    constexpr double holdTimeoutMs = 3000.0;
-    constexpr float fadeStep = 1.0f / 30.0f;
-
-    // Every level above the floor is shown between -98 and +3 dB; anything that is not a number
-    // counts as the floor.
-    float clampLevel (float x) noexcept
-    {
-        if (std::isnan (x) || x <= floorDb)
-            return floorDb;
-
-        if (x < -98.0f)
-            return -98.0f;
-
-        return juce::jmin (x, 3.0f);
-    }
+    constexpr int timerIntervalMs = 16;
 
     juce::Colour segmentColour (int y, int top, int colH) noexcept
     {
@@ -41,16 +24,11 @@ namespace
 }
 
 //==============================================================================
-KestrovanMeter::KestrovanMeter (KitVariant v)
-    : variant (v),
-      clock ([] { return juce::Time::getMillisecondCounterHiRes(); }),
-      attackCoeff (coefficientForMs (1.0f)),
-      releaseCoeff (coefficientForMs (200.0f)),
-      rmsRiseCoeff (coefficientForMs (50.0f)),
-      rmsFallCoeff (coefficientForMs (300.0f))
+KestrovanMeter::KestrovanMeter()
+    : clock ([] { return juce::Time::getMillisecondCounterHiRes(); })
 {
     setOpaque (false);
-    startTimer (16);
+    startTimer (timerIntervalMs);
 }
 
 KestrovanMeter::~KestrovanMeter()
@@ -69,52 +47,16 @@ KestrovanMeter::~KestrovanMeter()
     settingsPanel.reset();
 }
 
-float KestrovanMeter::coefficientForMs (float ms) noexcept
-{
-    if (ms <= 0.0f)
-        return 1.0f;
-
-    return 1.0f - std::exp (-1.0f / (ms * 0.001f * 60.0f));
-}
-
-void KestrovanMeter::setClock (Clock newClock)
-{
-    clock = newClock != nullptr ? std::move (newClock)
-                                : Clock ([] { return juce::Time::getMillisecondCounterHiRes(); });
-}
-
 double KestrovanMeter::now() const
 {
     return clock();
 }
 
 //==============================================================================
-void KestrovanMeter::pushLevels (float p, float r)
+// The meter repaints on its timer, not on every push.
+void KestrovanMeter::pushLevels (float peakDb, float rmsDb)
 {
-    p = clampLevel (p);
-    r = clampLevel (r);
-
-    peakDb += (p - peakDb) * (p > peakDb ? attackCoeff : releaseCoeff);
-    rmsDb  += (r - rmsDb)  * (r > rmsDb ? rmsRiseCoeff : rmsFallCoeff);
-    hasNewData = true;
-
-    if (holdMode)
-    {
-        // A new maximum shows the line again, also after the read-out cleared it.
-        if (p > holdDb)
-        {
-            holdDb = p;
-            holdAlpha = 1.0f;
-        }
-    }
-    else if (p > holdDb || holdDb <= floorDb)
-    {
-        holdDb = p;
-        holdTime = now();
-        holdAlpha = 1.0f;
-        holdReleased = false;
-    }
-
+    levels.push (peakDb, rmsDb, now());
     needsRepaint = true;
 }
 
@@ -123,105 +65,42 @@ void KestrovanMeter::timerCallback()
     if (! isVisible())
         return;
 
-    bool shouldRepaint = needsRepaint;
+    const bool changed = levels.tick (now());
+
+    if (changed || needsRepaint)
+        repaint();
+
     needsRepaint = false;
-
-    if (! hasNewData)
-    {
-        if (peakDb > floorDb)
-        {
-            peakDb += (floorDb - peakDb) * releaseCoeff * 0.05f;
-            if (peakDb < -98.5f)
-                peakDb = floorDb;
-            shouldRepaint = true;
-        }
-
-        if (rmsDb > floorDb)
-        {
-            rmsDb += (floorDb - rmsDb) * rmsFallCoeff * 0.05f;
-            if (rmsDb < -98.5f)
-                rmsDb = floorDb;
-            shouldRepaint = true;
-        }
-    }
-
-    hasNewData = false;
-
-    if (! holdMode && holdDb > floorDb && ! holdReleased && holdTime > 0.0
-        && now() - holdTime >= holdTimeoutMs)
-    {
-        holdReleased = true;
-        shouldRepaint = true;
-    }
-
-    if (! holdMode && holdReleased && holdAlpha > 0.0f)
-    {
-        holdAlpha -= fadeStep;
-
-        if (holdAlpha <= 0.0f)
-        {
-            holdAlpha = 0.0f;
-            holdReleased = false;
-            holdDb = floorDb;
-        }
-    }
-    else if (! shouldRepaint)
-    {
-        return;
-    }
-
-    repaint();
 }
 
 //==============================================================================
 void KestrovanMeter::setHoldMode (bool on)
 {
-    holdMode = on;
-    holdReleased = false;
-
-    if (on)
-    {
-        holdAlpha = 1.0f;
-        holdTime = 0.0;
-    }
-    else
-    {
-        // The line vanishes at once, and with it the held value: no timeout is running that
-        // would ever release it.
-        holdAlpha = 0.0f;
-        holdDb = floorDb;
-        holdTime = 0.0;
-    }
-
+    levels.setHoldMode (on);
     repaint();
 }
 
 void KestrovanMeter::notifySettings()
 {
     if (onSettingsChanged != nullptr)
-        onSettingsChanged (attackMs, releaseMs, rmsWindowMs, brightness);
+        onSettingsChanged (levels.getAttackMs(), levels.getReleaseMs(), levels.getRmsWindowMs(), brightness);
 }
 
 void KestrovanMeter::setAttackMs (float ms)
 {
-    attackMs = ms;
-    attackCoeff = coefficientForMs (ms);
+    levels.setAttackMs (ms);
     notifySettings();
 }
 
 void KestrovanMeter::setReleaseMs (float ms)
 {
-    releaseMs = ms;
-    releaseCoeff = coefficientForMs (ms);
+    levels.setReleaseMs (ms);
     notifySettings();
 }
 
 void KestrovanMeter::setRmsWindowMs (float ms)
 {
-    const auto w = juce::jlimit (50.0f, 1000.0f, ms);
-    rmsWindowMs = w;
-    rmsRiseCoeff = coefficientForMs (0.167f * w);
-    rmsFallCoeff = coefficientForMs (w);
+    levels.setRmsWindowMs (ms);
     notifySettings();
 }
 
@@ -232,17 +111,10 @@ void KestrovanMeter::setBrightness (float percent)
     notifySettings();
 }
 
-void KestrovanMeter::applySettings (float newAttackMs, float newReleaseMs, float newRmsWindowMs, float newBrightness)
+void KestrovanMeter::applySettings (float attackMs, float releaseMs, float rmsWindowMs, float newBrightness)
 {
-    attackMs = newAttackMs;
-    releaseMs = newReleaseMs;
-    rmsWindowMs = juce::jlimit (50.0f, 1000.0f, newRmsWindowMs);
+    levels.setTimes (attackMs, releaseMs, rmsWindowMs);
     brightness = juce::jlimit (1.0f, 100.0f, newBrightness);
-
-    attackCoeff = coefficientForMs (attackMs);
-    releaseCoeff = coefficientForMs (releaseMs);
-    rmsRiseCoeff = coefficientForMs (0.167f * rmsWindowMs);
-    rmsFallCoeff = coefficientForMs (rmsWindowMs);
     repaint();
 }
 
@@ -272,71 +144,16 @@ juce::String KestrovanMeter::getTooltip()
 //==============================================================================
 void KestrovanMeter::computeLayout()
 {
-    const auto w = getWidth(), h = getHeight();
-
-    if (w < 4 || h < 20)
-        return;
-
-    const int pad = scalePosition == 0 ? 22 : 2;
-    const int scaleWidth = scalePosition == 0 || scalePosition == 1 ? 20 : 0;
-    const int barWidth = w - scaleWidth - 4;
-    const int barHeight = h - 39;
-
-    if (barWidth <= 0 || barHeight <= 0)
-        return;
-
-    captionArea = { (float) pad, 0.0f, (float) barWidth, 14.0f };
-    barArea     = { (float) pad, 16.0f, (float) barWidth, (float) barHeight };
-    readoutArea = { (float) pad, (float) (barHeight + 18), (float) barWidth, 19.0f };
-    scaleArea   = { scalePosition == 0 ? 0.0f : (float) (barWidth + pad + 2), 16.0f,
-                    (float) scaleWidth, (float) barHeight };
-    ledArea     = { (float) (pad + 2), 18.0f, (float) (barWidth - 4), (float) (barHeight - 4) };
-
-    layoutValid = true;
+    if (const auto l = MeterGeometry::forSize (getWidth(), getHeight(), scalePosition))
+    {
+        layout = *l;
+        layoutValid = true;
+    }
 }
 
 float KestrovanMeter::dbToY (float db) const noexcept
 {
-    if (! layoutValid)
-        return barArea.getCentreY();
-
-    const auto top = ledArea.getY() + 7.0f;
-    const auto range = ledArea.getHeight() - 16.0f;
-
-    if (db >= 0.0f)
-        return top - 2.0f * db;
-
-    if (db <= -48.0f)
-        return top + range;
-
-    return top + range - (db + 48.0f) / 48.0f * range;
-}
-
-juce::String KestrovanMeter::readoutTextFor (float db)
-{
-    if (db <= -98.95f)
-        return "-inf";
-
-    return (db >= 0.0f ? "+" : "") + juce::String (db, 1);
-}
-
-juce::Colour KestrovanMeter::getReadoutTextColour() const noexcept
-{
-    if (holdDb >= 0.0f)      return KitColours::clipRed;
-    if (holdMode)            return KitColours::accent;
-    if (holdDb > floorDb)    return KitColours::readoutText;
-    return KitColours::meterLabel;
-}
-
-juce::Colour KestrovanMeter::getReadoutOutlineColour() const noexcept
-{
-    if (holdMode)
-        return KitColours::accentFrame;
-
-    if (holdDb > floorDb && holdAlpha > 0.0f)
-        return KitColours::readoutHeldOutline;
-
-    return KitColours::readoutOutline;
+    return layoutValid ? layout.dbToY (db) : layout.barArea.getCentreY();
 }
 
 //==============================================================================
@@ -349,7 +166,7 @@ void KestrovanMeter::paint (juce::Graphics& g)
     paintBar (g);
     {
         juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (barArea.toNearestInt());
+        g.reduceClipRegion (layout.barArea.toNearestInt());
         paintLedColumn (g);
     }
     paintHoldLine (g);
@@ -364,25 +181,25 @@ void KestrovanMeter::paintCaption (juce::Graphics& g) const
 
     g.setFont (KitFonts::font (9.0f));
     g.setColour (KitColours::meterLabel);
-    g.drawText (caption, captionArea, juce::Justification::centred, false);
+    g.drawText (caption, layout.captionArea, juce::Justification::centred, false);
 }
 
 void KestrovanMeter::paintBar (juce::Graphics& g) const
 {
     g.setColour (KitColours::meterBackground);
-    g.fillRoundedRectangle (barArea, 3.0f);
+    g.fillRoundedRectangle (layout.barArea, 3.0f);
     g.setColour (KitColours::outline);
-    g.drawRoundedRectangle (insetHalf (barArea), 3.0f, 1.0f);
+    g.drawRoundedRectangle (insetHalf (layout.barArea), 3.0f, 1.0f);
 }
 
 //==============================================================================
 KestrovanMeter::LedColumn KestrovanMeter::ledColumn() const noexcept
 {
     LedColumn led;
-    led.x = (int) ledArea.getX();
-    led.y = (int) ledArea.getY();
-    led.width = (int) ledArea.getWidth();
-    led.height = (int) ledArea.getHeight();
+    led.x = (int) layout.ledArea.getX();
+    led.y = (int) layout.ledArea.getY();
+    led.width = (int) layout.ledArea.getWidth();
+    led.height = (int) layout.ledArea.getHeight();
     led.colH = led.height - 16;
     led.top = led.y + 7;
     led.bottom = led.top + led.colH;
@@ -439,6 +256,8 @@ void KestrovanMeter::paintUnlitSegments (juce::Graphics& g, const LedColumn& led
 // The RMS column, its low zone and its clip strip, across the column's full width.
 void KestrovanMeter::paintRmsColumn (juce::Graphics& g, const LedColumn& led) const
 {
+    const auto rmsDb = levels.getRmsDb();
+
     g.setColour (KitColours::rmsSegment);
     led.forColumnRows (led.columnLimit (rmsDb), [&] (int y) { g.fillRect (led.x, y, led.width, 2); });
     led.forLowZoneRows (led.lowZoneLimit (rmsDb), [&] (int y) { g.fillRect (led.x, y, led.width, 2); });
@@ -452,7 +271,7 @@ KestrovanMeter::PeakColumn KestrovanMeter::peakColumn (const LedColumn& led) con
 {
     PeakColumn peak;
 
-    if (variant == KitVariant::wendrax)
+    if (! isPairKit)
     {
         peak.x = led.x + 5;
         peak.width = led.width - 10;
@@ -464,7 +283,7 @@ KestrovanMeter::PeakColumn KestrovanMeter::peakColumn (const LedColumn& led) con
         peak.width = led.width - 2 * inset;
     }
 
-    peak.limit = led.columnLimit (peakDb);
+    peak.limit = led.columnLimit (levels.getPeakDb());
     peak.brightness = brightness / 100.0f;
     peak.glow = peak.brightness > 0.7f;
     peak.glowStrength = peak.glow ? (peak.brightness - 0.7f) / 0.3f : 0.0f;
@@ -486,7 +305,7 @@ void KestrovanMeter::paintPeakColumn (juce::Graphics& g, const LedColumn& led) c
         g.fillRect (peak.x, y, peak.width, 2);
     });
 
-    led.forLowZoneRows (led.lowZoneLimit (peakDb), [&] (int y)
+    led.forLowZoneRows (led.lowZoneLimit (levels.getPeakDb()), [&] (int y)
     {
         if (peak.glow)
             paintGlow (g, peak, y, KitColours::ledGreen);
@@ -495,7 +314,7 @@ void KestrovanMeter::paintPeakColumn (juce::Graphics& g, const LedColumn& led) c
         g.fillRect (peak.x, y, peak.width, 2);
     });
 
-    if (peakDb > 0.0f)
+    if (levels.getPeakDb() > 0.0f)
     {
         g.setColour (KitColours::clipRed.withAlpha (peak.brightness));
         g.fillRect (peak.x, led.y, peak.width, 6);
@@ -514,17 +333,17 @@ void KestrovanMeter::paintGlow (juce::Graphics& g, const PeakColumn& peak, int y
 //==============================================================================
 void KestrovanMeter::paintHoldLine (juce::Graphics& g) const
 {
-    if (! (holdDb > floorDb && holdAlpha > 0.0f))
+    if (! levels.showsHoldLine())
         return;
 
-    const auto y = dbToY (holdDb);
-    const auto a = holdAlpha;
-    const auto colour = holdMode ? KitColours::accent.withMultipliedAlpha (a)
+    const auto y = dbToY (levels.getHoldDb());
+    const auto a = levels.getHoldAlpha();
+    const auto colour = levels.isHoldMode() ? KitColours::accent.withMultipliedAlpha (a)
                                  : KitColours::holdLine.withAlpha (0.85f * a);
     g.setColour (colour);
-    g.fillRect (barArea.getX() + 1.0f, y - 1.0f, barArea.getWidth() - 2.0f, 2.0f);
+    g.fillRect (layout.barArea.getX() + 1.0f, y - 1.0f, layout.barArea.getWidth() - 2.0f, 2.0f);
     g.setColour (colour.withAlpha (0.25f * a));
-    g.fillRect (barArea.getX() + 1.0f, y - 2.0f, barArea.getWidth() - 2.0f, 4.0f);
+    g.fillRect (layout.barArea.getX() + 1.0f, y - 2.0f, layout.barArea.getWidth() - 2.0f, 4.0f);
 }
 
 // Tick marks and numbers at six levels, on the side the scale sits.
@@ -542,16 +361,16 @@ void KestrovanMeter::paintScale (juce::Graphics& g) const
 
         g.setColour (KitColours::scaleTick);
         if (scalePosition == 1)
-            g.fillRect (barArea.getRight() + 1.0f, ty, 3.0f, 0.8f);
+            g.fillRect (layout.barArea.getRight() + 1.0f, ty, 3.0f, 0.8f);
         else
-            g.fillRect (scaleArea.getRight() - 3.0f, ty, 3.0f, 0.8f);
+            g.fillRect (layout.scaleArea.getRight() - 3.0f, ty, 3.0f, 0.8f);
 
         g.setColour (KitColours::scaleText);
         if (scalePosition == 1)
-            g.drawText (text, juce::Rectangle<float> (barArea.getRight() + 4.0f, ty - 5.0f, scaleArea.getWidth() - 4.0f, 10.0f),
+            g.drawText (text, juce::Rectangle<float> (layout.barArea.getRight() + 4.0f, ty - 5.0f, layout.scaleArea.getWidth() - 4.0f, 10.0f),
                         juce::Justification::centredLeft, false);
         else
-            g.drawText (text, juce::Rectangle<float> (scaleArea.getX(), ty - 5.0f, scaleArea.getWidth() - 4.0f, 10.0f),
+            g.drawText (text, juce::Rectangle<float> (layout.scaleArea.getX(), ty - 5.0f, layout.scaleArea.getWidth() - 4.0f, 10.0f),
                         juce::Justification::centredRight, false);
     }
 }
@@ -559,13 +378,13 @@ void KestrovanMeter::paintScale (juce::Graphics& g) const
 void KestrovanMeter::paintReadout (juce::Graphics& g) const
 {
     g.setColour (KitColours::meterBackground);
-    g.fillRoundedRectangle (readoutArea, 3.0f);
-    g.setColour (getReadoutOutlineColour());
-    g.drawRoundedRectangle (insetHalf (readoutArea), 3.0f, 1.0f);
+    g.fillRoundedRectangle (layout.readoutArea, 3.0f);
+    g.setColour (levels.readoutOutlineColour());
+    g.drawRoundedRectangle (insetHalf (layout.readoutArea), 3.0f, 1.0f);
 
     g.setFont (juce::Font (9.5f));
-    g.setColour (getReadoutTextColour());
-    g.drawText (readoutTextFor (holdDb), readoutArea, juce::Justification::centred, false);
+    g.setColour (levels.readoutTextColour());
+    g.drawText (MeterLevels::readoutTextFor (levels.getHoldDb()), layout.readoutArea, juce::Justification::centred, false);
 }
 
 void KestrovanMeter::resized()
@@ -587,37 +406,22 @@ void KestrovanMeter::mouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isShiftDown())
     {
-        if (! holdMode)
-        {
-            holdMode = true;
-            holdDb = peakDb;
-            holdTime = 0.0;
-        }
-        else
-        {
-            holdMode = false;
-            holdTime = now();
-        }
-
-        holdAlpha = 1.0f;
-        holdReleased = false;
+        levels.toggleHoldMode (now());
 
         if (onHoldChanged != nullptr)
-            onHoldChanged (holdMode);
+            onHoldChanged (levels.isHoldMode());
 
         repaint();
         return;
     }
 
+    // Left and top edges inclusive, right and bottom exclusive.
     const auto pos = e.position;
 
-    if (pos.x >= readoutArea.getX() && pos.x < readoutArea.getRight()
-        && pos.y >= readoutArea.getY() && pos.y < readoutArea.getBottom())
+    if (pos.x >= layout.readoutArea.getX() && pos.x < layout.readoutArea.getRight()
+        && pos.y >= layout.readoutArea.getY() && pos.y < layout.readoutArea.getBottom())
     {
-        holdDb = floorDb;
-        holdAlpha = 0.0f;
-        holdTime = 0.0;
-        holdReleased = false;
+        levels.clearHold();
         repaint();
     }
 }
@@ -636,7 +440,7 @@ void KestrovanMeter::toggleSettingsPanel()
 
     if (auto* parent = getParentComponent())
     {
-        if (variant == KitVariant::wendrax)
+        if (! isPairKit)
         {
             // A click anywhere outside the panel lands on the overlay and only closes the panel.
             settingsOverlay = std::make_unique<SettingsOverlay> (*this);

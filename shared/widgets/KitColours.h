@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cmath>
+
 // Every colour of the widget kit: the knob, the meter and the meter's settings panel. Paint code
 // takes its colours from here and writes none of its own.
 namespace KitColours
@@ -57,4 +59,15 @@ namespace KitColours
     const juce::Colour closeButton        { 0xff2a2a2a };
     const juce::Colour closeButtonText    { 0xff888888 };
     const juce::Colour closeButtonOutline { 0xff3a3a3a };
+
+    // The alpha byte of a float as the framework's colour routines compute it: 0 up to 0, 255
+    // from 1, else rounded to the nearest with halves to even (0.9 gives 230, 0.7 gives 178).
+    inline juce::uint8 alphaOf (float x) noexcept
+    {
+        if (! (x > 0.0f))
+            return 0;
+        if (x >= 1.0f)
+            return 255;
+        return (juce::uint8) (int) std::nearbyint ((double) (x * 255.0f));
+    }
 }

@@ -72,10 +72,10 @@ KestrovanMeter::SettingsPanel::SettingsPanel (KestrovanMeter& owner)
 {
     setOpaque (false);
 
-    configureKnob (attackKnob, attackLabel, "Attack", 0.1, 50.0, owner.getAttackMs(), 1.0, " ms");
-    configureKnob (releaseKnob, releaseLabel, "Release", 50.0, 2000.0, owner.getReleaseMs(), 200.0, " ms");
-    configureKnob (rmsWindowKnob, rmsWindowLabel, "RMS Win", 50.0, 1000.0, owner.getRmsWindowMs(), 300.0, " ms");
-    configureKnob (brightnessKnob, brightnessLabel, "Bright", 1.0, 100.0, owner.getBrightness(), 84.0, "%");
+    configureKnob (attackKnob, attackLabel, "Attack", 0.1, 50.0, owner.levels.getAttackMs(), 1.0, " ms");
+    configureKnob (releaseKnob, releaseLabel, "Release", 50.0, 2000.0, owner.levels.getReleaseMs(), 200.0, " ms");
+    configureKnob (rmsWindowKnob, rmsWindowLabel, "RMS Win", 50.0, 1000.0, owner.levels.getRmsWindowMs(), 300.0, " ms");
+    configureKnob (brightnessKnob, brightnessLabel, "Bright", 1.0, 100.0, owner.brightness, 84.0, "%");
 
     closeButton.setColour (juce::TextButton::buttonColourId, KitColours::closeButton);
     closeButton.setColour (juce::TextButton::textColourOffId, KitColours::closeButtonText);
