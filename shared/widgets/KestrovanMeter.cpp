@@ -382,7 +382,7 @@ void KestrovanMeter::paintReadout (juce::Graphics& g) const
     g.setColour (levels.readoutOutlineColour());
     g.drawRoundedRectangle (insetHalf (layout.readoutArea), 3.0f, 1.0f);
 
-    g.setFont (juce::Font (9.5f));
+    g.setFont (KitFonts::defaultFont (9.5f));
     g.setColour (levels.readoutTextColour());
     g.drawText (MeterLevels::readoutTextFor (levels.getHoldDb()), layout.readoutArea, juce::Justification::centred, false);
 }

@@ -1,5 +1,6 @@
 #include "shared/widgets/MeterSettingsPanel.h"
 #include "shared/widgets/KitColours.h"
+#include "shared/widgets/KitFonts.h"
 
 #include <cmath>
 
@@ -57,7 +58,7 @@ void KestrovanMeter::SettingsKnobLAF::drawRotarySlider (juce::Graphics& g, int x
 juce::Label* KestrovanMeter::SettingsKnobLAF::createSliderTextBox (juce::Slider& slider)
 {
     auto* label = juce::LookAndFeel_V4::createSliderTextBox (slider);
-    label->setFont (juce::Font (9.0f));
+    label->setFont (KitFonts::defaultFont (9.0f));
     label->setColour (juce::Label::textColourId, KitColours::panelValueText);
     label->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     label->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
@@ -114,7 +115,7 @@ void KestrovanMeter::SettingsPanel::configureKnob (ResetSlider& knob, juce::Labe
 
     label.setText (text, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
-    label.setFont (juce::Font (9.0f));
+    label.setFont (KitFonts::defaultFont (9.0f));
     label.setColour (juce::Label::textColourId, KitColours::panelLabel);
     label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     addAndMakeVisible (label);
@@ -130,7 +131,7 @@ void KestrovanMeter::SettingsPanel::paint (juce::Graphics& g)
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 5.0f, 1.0f);
 
     g.setColour (KitColours::accent);
-    g.setFont (juce::Font (9.5f, juce::Font::bold));
+    g.setFont (KitFonts::defaultFont (9.5f, juce::Font::bold));
     g.drawText ("Meter Settings", juce::Rectangle<int> (0, 4, getWidth(), 14), juce::Justification::centred, true);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/widgets/KestrovanKnob.h"
+#include "common/KitBuild.h"
 #include "common/MessageLoop.h"
 
 // The knob's animation timer, driven by hand: one tick is one 16 ms step of the trail, the
@@ -22,27 +23,13 @@ struct KnobTestAccess
     static bool isAnimating (const KestrovanKnob& knob)  { return knob.isTimerRunning(); }
 };
 
-// These tests run in both builds of the kit (one program each); `thisBuild` is the one compiled.
 namespace knobtest
 {
-    constexpr auto W = KitVariant::wendrax;
-    constexpr auto P = KitVariant::pair;
-    constexpr auto thisBuild = kitVariant;
+    using namespace kitbuild;
 
     inline const char* variantName (KitVariant v)
     {
         return v == KitVariant::pair ? "pair" : "wendrax";
-    }
-
-    // The rows of a table of cases that belong to this build.
-    template <typename Case>
-    std::vector<Case> forThisBuild (std::vector<Case> cases)
-    {
-        std::vector<Case> kept;
-        for (auto& c : cases)
-            if (c.variant == thisBuild)
-                kept.push_back (std::move (c));
-        return kept;
     }
 
     // Runs the message loop for the given time, or until the condition holds.

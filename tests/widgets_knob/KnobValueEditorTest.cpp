@@ -13,11 +13,17 @@ namespace
         return valueEditorOf (knob) == nullptr;
     }
 
-    // Types over the selected text and presses a key, as the user would.
-    void typeAndPress (juce::TextEditor& editor, const juce::String& text, int key)
+    // Opens the editor, types over its selected text and presses a key, as the user would; then
+    // waits until the editor is gone.
+    bool typeIntoEditor (KestrovanKnob& knob, const juce::String& text, int key)
     {
-        editor.insertTextAtCaret (text);
-        editor.keyPressed (juce::KeyPress (key));
+        auto* editor = openEditor (knob);
+        if (editor == nullptr)
+            return false;
+
+        editor->insertTextAtCaret (text);
+        editor->keyPressed (juce::KeyPress (key));
+        return runLoop (2000, [&] { return editorGone (knob); });
     }
 }
 
@@ -231,10 +237,7 @@ TEST_P (KnobTypedText, ReturnAppliesTheParsedValue)
     std::vector<double> seen;
     knob.onValueChange = [&] { seen.push_back (knob.getValue()); };
 
-    auto* editor = openEditor (knob);
-    ASSERT_NE (editor, nullptr);
-    typeAndPress (*editor, juce::String::fromUTF8 (c.text), juce::KeyPress::returnKey);
-    EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+    EXPECT_TRUE (typeIntoEditor (knob, juce::String::fromUTF8 (c.text), juce::KeyPress::returnKey));
 
     EXPECT_DOUBLE_EQ (knob.getValue(), c.expected);
     EXPECT_EQ (flashAlpha (knob) > 0, c.flash);
@@ -278,10 +281,7 @@ TEST (KnobValueEditor, TypingTheCurrentDefaultStillFlashes)
     setUp (knob);
     knob.setDoubleClickReturnValue (true, 30.0);
     knob.setValue (30.0);
-    auto* editor = openEditor (knob);
-    ASSERT_NE (editor, nullptr);
-    typeAndPress (*editor, "30", juce::KeyPress::returnKey);
-    ASSERT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+    ASSERT_TRUE (typeIntoEditor (knob, "30", juce::KeyPress::returnKey));
     EXPECT_GT (flashAlpha (knob), 31);    // more than half the full flash
     EXPECT_TRUE (KnobTestAccess::isAnimating (knob));
     EXPECT_DOUBLE_EQ (knob.getValue(), 30.0);
@@ -294,10 +294,7 @@ TEST (KnobValueEditor, EscapeChangesNothing)
     knob.setValue (40.0, juce::dontSendNotification);
     int changes = 0;
     knob.onValueChange = [&] { ++changes; };
-    auto* editor = openEditor (knob);
-    ASSERT_NE (editor, nullptr);
-    typeAndPress (*editor, "75", juce::KeyPress::escapeKey);
-    EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+    EXPECT_TRUE (typeIntoEditor (knob, "75", juce::KeyPress::escapeKey));
     EXPECT_DOUBLE_EQ (knob.getValue(), 40.0);
     EXPECT_EQ (changes, 0);
     EXPECT_EQ (flashAlpha (knob), 0);

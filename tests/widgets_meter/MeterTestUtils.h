@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/widgets/KestrovanMeter.h"
+#include "common/KitBuild.h"
 
 #include <functional>
 #include <memory>
@@ -17,23 +18,9 @@ struct MeterTestAccess
     static void setClock (KestrovanMeter& m, std::function<double()> clock)  { m.clock = std::move (clock); }
 };
 
-// These tests run in both builds of the kit (one program each); `thisBuild` is the one compiled.
 namespace MeterTest
 {
-    constexpr auto W = KitVariant::wendrax;
-    constexpr auto P = KitVariant::pair;
-    constexpr auto thisBuild = kitVariant;
-
-    // The rows of a table of cases that belong to this build.
-    template <typename Case>
-    std::vector<Case> forThisBuild (std::vector<Case> cases)
-    {
-        std::vector<Case> kept;
-        for (auto& c : cases)
-            if (c.variant == thisBuild)
-                kept.push_back (std::move (c));
-        return kept;
-    }
+    using namespace kitbuild;
 
     // A visible meter of the given size.
     std::unique_ptr<KestrovanMeter> makeMeter (int width = 40, int height = 200);
