@@ -54,9 +54,11 @@ namespace PairState
     // true when that integer is not 0.
     void applySettings (const juce::XmlElement& state, PairEditorSettings& settings);
 
-    // Replaces the parameter tree (under its lock) with a parsed state. A "PARAM" value that is
-    // not a finite number (as a float) is dropped, so that parameter takes its default; every other value is
-    // clamped into its parameter's range by the parameter itself.
+    // Replaces the parameter tree (under its lock) with a parsed state. Only the children
+    // that name the tree's own parameters (the last one for each) and their "id" and "value"
+    // are taken; every other attribute and child is left out. A "PARAM" value that is not a
+    // finite number (as a float) is dropped, so that parameter takes its default; every other
+    // value is clamped into its parameter's range by the parameter itself.
     void replaceParameters (const juce::XmlElement& state, juce::AudioProcessorValueTreeState& parameters);
 
     // parse, then applySettings, then replaceParameters. False (nothing changed) when the blob

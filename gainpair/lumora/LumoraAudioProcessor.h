@@ -114,16 +114,23 @@ private:
     // Set by a state load: the next tick recounts before it decides the role.
     std::atomic<bool> recountRequested { false };
 
+    // After a failed attempt at the record, the ticks to wait before the next one: doubling up
+    // to maxRecordRetryTicks, so that a name that stays unusable costs little.
+    int recordRetryTicks = 0;
+    int ticksUntilRecordRetry = 0;
+
     static constexpr int timerPeriodMs = 100;
     static constexpr int recountEveryTicks = 5;
     static constexpr int heartbeatEveryTicks = 20;
     static constexpr int slaveSyncAfterTicks = 5;
     static constexpr float gainSyncThresholdDb = 0.05f;
+    static constexpr int maxRecordRetryTicks = 20;
 
     void runBlock (juce::AudioBuffer<float>&, bool hostBypassed) noexcept;
     void publishByRole (float gainDb, bool bypassed) noexcept;
 
     void switchLinkId (int newId);
+    void noteRecordAttempt (bool attached) noexcept;
     void claimMaster();
     void releaseMasterClaim();
     void updateLinkRole (int liveCount);

@@ -10,6 +10,8 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -428,26 +430,91 @@ TEST_F (LumoraRoles, DuplicateLettersBothLeadOnceClaimed)
     EXPECT_TRUE (publishes (*b));
 }
 
-TEST_F (LumoraRoles, RecordCreationIsRetriedUntilItWorks)
+TEST (LumoraRecordRetries, BackOffUntilTheRecordCanBeHad)
 {
-    // Another user's object under the record's name blocks the creation; the instance runs
-    // unlinked until the name is free again, then creates the record and leads it.
-    const auto name = LinkPlatform::systemRecordName (1);
-    ASSERT_TRUE (blockRecordName (name));
+    // Something under the record's name blocks the creation; the instance runs unlinked,
+    // trying again less and less often, and creates the record and leads it once the name is
+    // usable again. Each attempt opens the object under the name: the ticks (and the
+    // constructor) that open it are counted.
+    struct Case
+    {
+        const char* name;
+        bool otherUsers;   // else an object its creator holds and never sized
+    };
 
-    auto a = make();
-    setParam (*a, "gain", 2.5f);
-    EXPECT_FALSE (a->link.isMapped());
-    tick (*a);
-    block (*a);
-    EXPECT_FALSE (a->link.isMapped());
+    const Case cases[] = {
+        { "another user's object", true },
+        { "an object whose creator is stuck", false },
+    };
 
-    unblockRecordName (name);
-    tick (*a);
-    EXPECT_TRUE (a->link.isMapped());
-    block (*a);
-    EXPECT_EQ (sandbox.record (1).gainDb, 2.5f);
-    EXPECT_EQ (sandbox.record (1).valid, 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LinkSandbox sandbox;
+        sandbox.env.useManualClock (startMs);
+        const auto tick = [&sandbox] (LumoraAudioProcessor& p) { sandbox.env.advance (100); p.timerCallback(); };
+        const auto name = LinkPlatform::systemRecordName (1);
+        int held = -1;
+
+        if (c.otherUsers)
+        {
+            ASSERT_TRUE (blockRecordName (name));
+        }
+        else
+        {
+            held = ::shm_open (name.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE (held, 0);
+            ASSERT_EQ (::flock (held, LOCK_SH), 0);
+        }
+
+        const int watch = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE (watch, 0);
+        ASSERT_GE (::inotify_add_watch (watch, ("/dev/shm" + name).toRawUTF8(), IN_OPEN), 0);
+
+        // Identical events that have not been read yet are merged: read after each step.
+        const auto opened = [watch]
+        {
+            bool any = false;
+            alignas (inotify_event) char events[4096];
+            while (::read (watch, events, sizeof (events)) > 0)
+                any = true;
+            return any;
+        };
+
+        auto a = std::make_unique<LumoraAudioProcessor>();
+        int attempts = opened() ? 1 : 0;
+        a->prepareToPlay (48000.0, 64);
+        setParam (*a, "gain", 2.5f);
+
+        for (int i = 0; i < 100; ++i)   // ten seconds
+        {
+            tick (*a);
+            attempts += opened() ? 1 : 0;
+        }
+
+        ::close (watch);
+        block (*a);
+        EXPECT_FALSE (a->link.isMapped());
+
+        // The constructor's attempt and then one after 1, 2, 4 ... ticks, at most 20 apart:
+        // 9 attempts in 10 s instead of one every tick.
+        EXPECT_EQ (attempts, 9);
+
+        // Usable again (a stuck creator's object is a leftover once nobody holds it): linked
+        // within the longest wait.
+        if (c.otherUsers)
+            unblockRecordName (name);
+        else
+            ::close (held);
+
+        for (int i = 0; i < 20 && ! a->link.isMapped(); ++i)
+            tick (*a);
+
+        EXPECT_TRUE (a->link.isMapped());
+        block (*a);
+        EXPECT_EQ (sandbox.record (1).gainDb, 2.5f);
+        EXPECT_EQ (sandbox.record (1).valid, 1);
+    }
 }
 
 TEST_F (LumoraRoles, HostBypassIsPublishedAsBypass)

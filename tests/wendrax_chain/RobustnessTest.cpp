@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -246,11 +247,13 @@ TEST (WendraxRobustness, OutputDoesNotDependOnTheBlockSize)
     const int n = 20000;
     const auto input = noiseSignal (n, 21);
 
-    auto render = [&] (int blockSize)
+    // A host may also send blocks longer than it prepared for: the processor keeps no buffer
+    // sized by the prepared block.
+    auto render = [&] (int blockSize, int preparedSize)
     {
         ChainRig rig;
         rig.set (fullyActive);
-        rig.prepare (48000.0, blockSize);
+        rig.prepare (48000.0, preparedSize);
         // Moves that start ramps of every length: 0.02 s, 0.05 s and 0.15 s.
         rig.set ({ { "gainL", 3.0f }, { "polarityR", 1.0f }, { "delayL", 20.0f }, { "delayR", 0.0f },
                    { "width", 40.0f }, { "midGain", -6.0f }, { "sideGain", 6.0f }, { "asymmetry", -60.0f },
@@ -258,11 +261,13 @@ TEST (WendraxRobustness, OutputDoesNotDependOnTheBlockSize)
         return rig.run (input, blockSize);
     };
 
-    const auto reference = render (n);
-    for (int blockSize : { 1, 3, 31, 32, 64, 100, 512, 4096, 5000 })
+    const auto reference = render (n, n);
+    for (auto [blockSize, preparedSize] : { std::pair { 1, 1 }, { 3, 3 }, { 31, 31 }, { 32, 32 }, { 64, 64 },
+                                            { 100, 100 }, { 512, 512 }, { 4096, 4096 }, { 5000, 5000 },
+                                            { n, 512 }, { 8193, 8192 } })
     {
-        SCOPED_TRACE (blockSize);
-        const auto out = render (blockSize);
+        SCOPED_TRACE (juce::String (blockSize) + " after " + juce::String (preparedSize));
+        const auto out = render (blockSize, preparedSize);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ (out.getSample (ch, i), reference.getSample (ch, i)) << ch << " " << i;

@@ -586,6 +586,53 @@ TEST (WendraxStateLoad, TheActiveSlotsTreeBecomesTheLiveState)
     EXPECT_FLOAT_EQ (raw (*p, "rotation"), 20.0f);
 }
 
+TEST (WendraxStateLoad, WithoutASlotForItsActiveIndexTheRootsParametersLoad)
+{
+    // The root's own "PARAM" children carry the values; the state names no slot for its
+    // active index (other slots it may name).
+    struct Case { const char* name; int active; std::vector<int> slotsInState; };
+    const Case cases[] = {
+        { "no slots at all", 0, {} },
+        { "slots for the others only", 1, { 0, 2 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto source = std::make_unique<Processor>();
+        setParam (*source, "rotation", -30.0f);
+        setParam (*source, "gainL", 4.5f);
+        auto xml = parseState (saveState (*source));
+        xml->setAttribute ("activeSlot", c.active);
+        xml->setAttribute ("editorWidth", 444);
+
+        for (int s = 0; s < 3; ++s)
+        {
+            auto* child = slotChild (*xml, s);
+            if (std::find (c.slotsInState.begin(), c.slotsInState.end(), s) == c.slotsInState.end())
+                xml->removeChildElement (child, true);
+            else
+                child->getChildByAttribute ("id", "rotation")->setAttribute ("value", 10.0 * (s + 1));
+        }
+
+        auto p = loaded (frameXml (*xml));
+        EXPECT_EQ (p->activeSlot.load(), c.active);
+        EXPECT_EQ (p->editorWidth.load(), 444);
+        EXPECT_FLOAT_EQ (raw (*p, "rotation"), -30.0f);
+        EXPECT_FLOAT_EQ (raw (*p, "gainL"), 4.5f);
+        EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (c.active), "rotation"), -30.0f);
+        EXPECT_FALSE (p->getSlotCopy (c.active).hasProperty ("editorWidth"));
+
+        for (int s : c.slotsInState)
+            EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (s), "rotation"), 10.0f * (float) (s + 1)) << "slot " << s;
+
+        // Saved again, it carries every slot and loads the same.
+        auto q = loaded (saveState (*p));
+        EXPECT_EQ (parameterValues (*q), parameterValues (*p));
+        EXPECT_FLOAT_EQ (treeValue (q->getSlotCopy (c.active), "rotation"), -30.0f);
+    }
+}
+
 //==============================================================================
 TEST (WendraxStateGeneration, AdvancesOnlyWhenAStateLoads)
 {
