@@ -35,4 +35,9 @@ namespace KitFonts
 
         return juce::Font (name, height, styleFlags);
     }
+
+    juce::Font defaultFont (float height, int styleFlags)
+    {
+        return juce::Font (height, styleFlags);
+    }
 }

@@ -14,4 +14,7 @@ namespace KitFonts
 
     // A face that has symbol glyphs such as the gear sign, for texts the main face lacks.
     juce::Font symbolFont (float height, int styleFlags = juce::Font::plain);
+
+    // The framework's default sans-serif face: the meter's read-out and its settings panel.
+    juce::Font defaultFont (float height, int styleFlags = juce::Font::plain);
 }
