@@ -313,7 +313,9 @@ void KestrovanKnob::paint (juce::Graphics& g)
 //==============================================================================
 void KestrovanKnob::mouseDown (const juce::MouseEvent& e)
 {
-    if (valueEditor != nullptr || editorClosing)
+    // A disabled knob ignores the user, as the framework's sliders do; values set by code
+    // (a linked partner, an attachment) still apply.
+    if (! isEnabled() || valueEditor != nullptr || editorClosing)
         return;
 
     if (e.mods.isAltDown())
@@ -342,7 +344,7 @@ void KestrovanKnob::mouseDown (const juce::MouseEvent& e)
 
 void KestrovanKnob::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! dragging)
+    if (! dragging || ! isEnabled())
         return;
 
     const bool shift = e.mods.isShiftDown();
@@ -397,6 +399,10 @@ void KestrovanKnob::mouseDrag (const juce::MouseEvent& e)
 
 void KestrovanKnob::mouseUp (const juce::MouseEvent&)
 {
+    // A drag that began before the knob was disabled still ends here.
+    if (! dragging && ! isEnabled())
+        return;
+
     dragging = false;
     fineNow = false;
 
@@ -406,6 +412,12 @@ void KestrovanKnob::mouseUp (const juce::MouseEvent&)
 
 void KestrovanKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    if (! isEnabled())
+    {
+        juce::Component::mouseWheelMove (e, wheel);   // on to the parent, as a disabled slider does
+        return;
+    }
+
     if (valueEditor != nullptr || editorClosing || wheel.deltaY == 0.0f)
         return;
 
@@ -436,6 +448,10 @@ void KestrovanKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
 
 void KestrovanKnob::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    // Also the value editor: it could never take the keyboard focus, so it would never close.
+    if (! isEnabled())
+        return;
+
     if (e.mods.isCtrlDown())
     {
         setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);

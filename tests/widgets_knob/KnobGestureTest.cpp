@@ -522,3 +522,93 @@ TEST (KnobGestures, TheSliderNeverReportsADragStartOrEnd)
         knob.removeListener (&reports);
     }
 }
+
+//==============================================================================
+namespace
+{
+    struct WheelCatcher : juce::Component
+    {
+        int wheels = 0;
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheels; }
+    };
+}
+
+TEST (KnobDisabled, IgnoresEveryGestureButFollowsCode)
+{
+    // A disabled knob (the editor disables first-order Q knobs) reacts to no drag, wheel or
+    // double-click, opens no value editor, and still takes values set by code.
+    for (auto variant : { W, P })
+    {
+        SCOPED_TRACE (variantName (variant));
+        WheelCatcher parent;
+        KestrovanKnob knob;
+        setUp (knob, variant);
+        parent.addAndMakeVisible (knob);
+        knob.setDoubleClickReturnValue (true, 20.0);
+        knob.setValue (60.0);
+        render (knob);
+
+        std::vector<std::string> calls;
+        knob.onReset = [&] { calls.push_back ("reset"); };
+        knob.onLinkToggle = [&] (bool) { calls.push_back ("link"); };
+        knob.onInvertedLinkToggle = [&] (bool) { calls.push_back ("inverted"); };
+        knob.onAltMouseDown = [&] (const juce::MouseEvent&) { calls.push_back ("alt down"); };
+        knob.onKnobDragStart = [&] { calls.push_back ("drag start"); };
+        knob.onKnobDragEnd = [&] { calls.push_back ("drag end"); };
+
+        knob.setEnabled (false);
+
+        drag (knob, 0, { { 300, 0 }, { 100, shift } });
+        drag (knob, alt, { { 300, 0 } });
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = 1.0f;
+        knob.mouseWheelMove (mouseEvent (knob, 40, 40, {}), wheel);
+        for (const int m : { 0, ctrl, shift, alt, ctrl | shift })
+            knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (m), 2));
+
+        EXPECT_DOUBLE_EQ (knob.getValue(), 60.0);
+        EXPECT_EQ (knob.valueEditor, nullptr);
+        EXPECT_FALSE (knob.linked);
+        EXPECT_FALSE (knob.invertedLinked);
+        EXPECT_FALSE (knob.dragging);
+        EXPECT_FALSE (knob.isAnimating());
+        EXPECT_EQ (knob.resetFlash, 0.0f);
+        EXPECT_EQ (calls, std::vector<std::string> {});
+        EXPECT_EQ (parent.wheels, 1);   // passed on, as a disabled slider does
+
+        knob.setValue (30.0, juce::sendNotificationSync);
+        EXPECT_DOUBLE_EQ (knob.getValue(), 30.0);
+
+        // Enabled again, the same double-click opens the value editor.
+        knob.setEnabled (true);
+        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
+        EXPECT_NE (knob.valueEditor, nullptr);
+        knob.closeValueEditor();
+    }
+}
+
+TEST (KnobDisabled, DisabledInMidDragStopsFollowingAndStillEnds)
+{
+    for (auto variant : { W, P })
+    {
+        SCOPED_TRACE (variantName (variant));
+        KestrovanKnob knob;
+        setUp (knob, variant);
+        knob.setValue (50.0);
+        int starts = 0, ends = 0;
+        knob.onKnobDragStart = [&] { ++starts; };
+        knob.onKnobDragEnd = [&] { ++ends; };
+
+        const auto moved = drag (knob, 0, { { 440, 0 } }, false);
+        EXPECT_GT (moved, 50.0);
+
+        knob.setEnabled (false);
+        knob.mouseDrag (mouseEvent (knob, 40.0f, 200.0f, mods (0)));
+        EXPECT_DOUBLE_EQ (knob.getValue(), moved);
+
+        knob.mouseUp (mouseEvent (knob, 40.0f, 200.0f, mods (0)));
+        EXPECT_FALSE (knob.dragging);
+        EXPECT_EQ (starts, variant == P ? 1 : 0);
+        EXPECT_EQ (ends, starts);
+    }
+}
