@@ -94,6 +94,10 @@ public:
     void saveSlot (int index);
     void copyToSlotA();
 
+    // Stores the live state into the active slot, reading which one that is under slotLock, so
+    // that a state load on another thread cannot come between the two (the editor's last save).
+    void saveActiveSlot();
+
     // The editor's slot switch: stores the live state into the active slot, makes slot `index`
     // active and installs its tree as the live state, all under slotLock. Answers false (and
     // changes nothing) for an index outside 0..2 or a slot that holds no tree.
