@@ -31,6 +31,11 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
+    // Builds Wendrax's own editor. The plug-in installs it before creating a processor; programs
+    // built without the editor (processor tests, benchmarks) get the framework's generic editor.
+    using EditorFactory = juce::AudioProcessorEditor* (*) (WendraxAudioProcessor&);
+    static void setEditorFactory (EditorFactory) noexcept;
+
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
