@@ -5,6 +5,7 @@
 #include "shared/help/HelpLooks.h"
 #include "shared/help/HelpPanel.h"
 #include "shared/help/HelpWindow.h"
+#include "shared/help/StaticBackground.h"
 #include "shared/widgets/KestrovanKnob.h"
 #include "shared/widgets/KestrovanMeter.h"
 #include "wendrax/editor/AnalyserWindow.h"
@@ -101,6 +102,7 @@ private:
     //==============================================================================
     // Window, layout and painting.
     void applyInitialSize();
+    void paintStaticLayer (juce::Graphics&) const;
 
     // A control and its rectangle on the design grid (x, y from the bottom of the header).
     struct PlacedControl
@@ -205,6 +207,9 @@ private:
 
     // The processor's state generation last followed: a host state load advances it.
     juce::uint32 followedStateGeneration = 0;
+
+    // Everything painted beneath the controls apart from the link layer depends only on the size.
+    StaticBackground staticLayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendraxAudioProcessorEditor)
 };

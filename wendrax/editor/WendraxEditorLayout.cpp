@@ -120,14 +120,18 @@ void WendraxAudioProcessorEditor::resized()
 //==============================================================================
 void WendraxAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    EditorChrome::paint (g, getWidth(), getHeight(), { "Wendrax", 92 });
+    staticLayer.draw (g, getWidth(), getHeight(), [this] (juce::Graphics& bg) { paintStaticLayer (bg); });
     logoBounds = EditorChrome::logoBounds();
+    paintLinkLayer (g);
+}
 
+void WendraxAudioProcessorEditor::paintStaticLayer (juce::Graphics& g) const
+{
+    EditorChrome::paint (g, getWidth(), getHeight(), { "Wendrax", 92 });
     paintDividers (g);
     paintSeparatorAndLowerArea (g);
     paintChannelLetters (g);
     paintKnobPanels (g);
-    paintLinkLayer (g);
 }
 
 void WendraxAudioProcessorEditor::paintDividers (juce::Graphics& g) const
