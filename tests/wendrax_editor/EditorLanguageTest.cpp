@@ -181,18 +181,6 @@ TEST (EditorLanguage, ASavedSpanishLanguageIsAppliedAtConstructionWithoutWriting
 }
 
 //==============================================================================
-namespace
-{
-    std::vector<juce::TooltipWindow*> tooltipWindowsOf (Editor& editor)
-    {
-        std::vector<juce::TooltipWindow*> found;
-        for (auto* c : editor.getChildren())
-            if (auto* t = dynamic_cast<juce::TooltipWindow*> (c))
-                found.push_back (t);
-        return found;
-    }
-}
-
 TEST (EditorTooltips, OneTooltipWindowExactlyWhileTooltipsAreOn)
 {
     EditorRig rig;

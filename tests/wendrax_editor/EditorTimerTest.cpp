@@ -216,8 +216,13 @@ TEST (EditorSlots, SwitchingCopyingAndTheActiveSlotAcrossEditors)
     press (rig.find<juce::TextButton> ("slotButtonC"));
     rig.setParam ("trimOut", -7.0f);
     rig.close();
-    EXPECT_FLOAT_EQ ((float) rig.processor->getSlotCopy (2).getChildWithProperty ("id", "trimOut").getProperty ("value"), -7.0f);
-    EXPECT_NE (rig.processor->slots[2], rig.processor->parameters.state);   // saved as a copy
+    const auto storedTrim = [&] { return (float) rig.processor->getSlotCopy (2).getChildWithProperty ("id", "trimOut").getProperty ("value"); };
+    EXPECT_FLOAT_EQ (storedTrim(), -7.0f);
+
+    // Stored as it was at closing: a later change of the live state (automation) is not in it.
+    rig.setParam ("trimOut", -3.0f);
+    EXPECT_FLOAT_EQ (storedTrim(), -7.0f);
+    rig.setParam ("trimOut", -7.0f);
 
     rig.open();
     expectSlotButtons (rig, 2);
@@ -253,10 +258,7 @@ TEST (EditorFollowsLoadedState, WithinOneTickAndWithoutWritingItsOwnCopyBack)
     EXPECT_TRUE (rig.find<KestrovanMeter> ("meterR").isHoldMode());
     EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").name, "Ancho");
     EXPECT_EQ (rig.find<WXButton> ("graphicButton").getText(), "Grafico");
-    int tooltipWindows = 0;
-    for (auto* c : rig.editor->getChildren())
-        tooltipWindows += dynamic_cast<juce::TooltipWindow*> (c) != nullptr ? 1 : 0;
-    EXPECT_EQ (tooltipWindows, 1);
+    EXPECT_EQ (tooltipWindowsOf (*rig.editor).size(), 1u);
 
     rig.tick (3);
     EXPECT_EQ (rig.processor->activeSlot.load(), 2);
@@ -270,8 +272,5 @@ TEST (EditorFollowsLoadedState, WithinOneTickAndWithoutWritingItsOwnCopyBack)
     expectSlotButtons (rig, 0);
     EXPECT_FALSE (rig.find<KestrovanMeter> ("meterR").isHoldMode());
     EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").name, "Width");
-    tooltipWindows = 0;
-    for (auto* c : rig.editor->getChildren())
-        tooltipWindows += dynamic_cast<juce::TooltipWindow*> (c) != nullptr ? 1 : 0;
-    EXPECT_EQ (tooltipWindows, 0);
+    EXPECT_TRUE (tooltipWindowsOf (*rig.editor).empty());
 }

@@ -188,10 +188,7 @@ TEST_F (EditorWindows, HelpPanelTogglesSwitchTheEditorAndAreRemembered)
 
     panel.tooltipsToggle.setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (rig.processor->tooltipsEnabled.load());
-    int tooltipWindows = 0;
-    for (auto* c : rig.editor->getChildren())
-        tooltipWindows += dynamic_cast<juce::TooltipWindow*> (c) != nullptr ? 1 : 0;
-    EXPECT_EQ (tooltipWindows, 1);
+    EXPECT_EQ (tooltipWindowsOf (*rig.editor).size(), 1u);
 
     // Reopened with both saved: Spanish, tooltips on, and the caption of a Spanish start.
     rig.close();

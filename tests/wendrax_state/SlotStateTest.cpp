@@ -653,8 +653,9 @@ TEST (WendraxSlots, SaveActiveSlotStoresTheLiveStateIntoTheActiveSlotOnly)
     setParam (*p, "gainL", 7.0f);
     p->saveActiveSlot();
 
+    // Slot C now holds a stored copy, which later changes of the live state leave alone.
+    setParam (*p, "gainL", 9.0f);
     EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (2), "gainL"), 7.0f);
-    EXPECT_NE (p->slots[2], p->parameters.state);   // a stored copy now
     EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (0), "gainL"), 0.0f);
     EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (1), "gainL"), 0.0f);
     EXPECT_EQ (p->activeSlot.load(), 2);
