@@ -696,3 +696,67 @@ TEST (WendraxSlots, StateCallsAndSlotSwitchesOnTwoThreads)
         EXPECT_EQ (p->getSlotCopy (s).getNumChildren(), 30);
     EXPECT_EQ (saveState (*loaded (saveState (*p))), saveState (*p));
 }
+
+//==============================================================================
+TEST (WendraxSlots, SaveActiveSlotStoresTheLiveStateIntoTheActiveSlotOnly)
+{
+    auto p = std::make_unique<Processor>();
+    ASSERT_TRUE (p->switchToSlot (2));
+    setParam (*p, "gainL", 7.0f);
+    p->saveActiveSlot();
+
+    // Slot C now holds a stored copy, which later changes of the live state leave alone.
+    setParam (*p, "gainL", 9.0f);
+    EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (2), "gainL"), 7.0f);
+    EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (0), "gainL"), 0.0f);
+    EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (1), "gainL"), 0.0f);
+    EXPECT_EQ (p->getActiveSlot(), 2);
+}
+
+// The editor's last save on the message thread while the host loads states on its own thread:
+// the slot that is saved into must be the one whose state is live at that moment. Reading the
+// active slot before taking the lock lets a load come in between, and the loaded live state of
+// one slot is then written into another.
+TEST (WendraxSlots, SaveActiveSlotNeverWritesOneSlotsStateIntoAnother)
+{
+    // Two states whose slot s holds gainL 10 s + 1 (first) or 10 s + 2 (second); the first has
+    // slot A live, the second slot C.
+    auto makeState = [] (float offset, int live)
+    {
+        auto source = std::make_unique<Processor>();
+        for (int s = 0; s < 3; ++s)
+        {
+            setParam (*source, "gainL", 10.0f * (float) s + offset);
+            source->switchToSlot ((s + 1) % 3);
+        }
+        source->switchToSlot (live);
+        return saveState (*source);
+    };
+
+    const juce::MemoryBlock states[] = { makeState (1.0f, 0), makeState (2.0f, 2) };
+    auto p = loaded (states[0]);
+    std::atomic<bool> stop { false };
+
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 1000; ++i)
+            p->setStateInformation (states[i % 2].getData(), (int) states[i % 2].getSize());
+        stop = true;
+    });
+
+    int wrong = 0;
+    while (! stop.load())
+    {
+        p->saveActiveSlot();
+
+        for (int s = 0; s < 3; ++s)
+        {
+            const auto v = treeValue (p->getSlotCopy (s), "gainL");
+            if (v != 10.0f * (float) s + 1.0f && v != 10.0f * (float) s + 2.0f)
+                ++wrong;
+        }
+    }
+
+    host.join();
+    EXPECT_EQ (wrong, 0);
+}

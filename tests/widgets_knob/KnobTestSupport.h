@@ -8,20 +8,8 @@
 
 #include "shared/widgets/KestrovanKnob.h"
 #include "common/KitBuild.h"
+#include "common/KitTestAccess.h"
 #include "common/MessageLoop.h"
-
-// The knob's animation timer, driven by hand: one tick is one 16 ms step of the trail, the
-// flash and the fine rings.
-struct KnobTestAccess
-{
-    static void tick (KestrovanKnob& knob, int ticks = 1)
-    {
-        for (int i = 0; i < ticks; ++i)
-            knob.timerCallback();
-    }
-
-    static bool isAnimating (const KestrovanKnob& knob)  { return knob.isTimerRunning(); }
-};
 
 namespace knobtest
 {

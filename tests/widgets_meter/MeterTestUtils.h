@@ -2,21 +2,10 @@
 
 #include "shared/widgets/KestrovanMeter.h"
 #include "common/KitBuild.h"
+#include "common/KitTestAccess.h"
 
 #include <functional>
 #include <memory>
-
-// The meter's timer and hold clock, driven by hand.
-struct MeterTestAccess
-{
-    static void tick (KestrovanMeter& m, int ticks = 1)
-    {
-        for (int i = 0; i < ticks; ++i)
-            m.timerCallback();
-    }
-
-    static void setClock (KestrovanMeter& m, std::function<double()> clock)  { m.clock = std::move (clock); }
-};
 
 namespace MeterTest
 {

@@ -33,6 +33,11 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
+    // Builds Wendrax's own editor. The plug-in installs it before creating a processor; programs
+    // built without the editor (processor tests, benchmarks) get the framework's generic editor.
+    using EditorFactory = juce::AudioProcessorEditor* (*) (WendraxAudioProcessor&);
+    static void setEditorFactory (EditorFactory) noexcept;
+
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
@@ -55,6 +60,10 @@ public:
     void saveSlot (int index);
     // Slot A takes a copy of the live parameter state, unless A is the live slot.
     void copyToSlotA();
+
+    // Stores the live state into the active slot, reading which one that is under the same lock,
+    // so that a state load on another thread cannot come between the two (the editor's last save).
+    void saveActiveSlot();
 
     // The editor's slot switch: stores the live state into the active slot, makes slot `index`
     // active and installs its tree as the live state. Answers false (and changes nothing) for

@@ -208,6 +208,12 @@ void WendraxAudioProcessor::saveSlot (int index)
     slots[(size_t) index] = parameters.copyState();
 }
 
+void WendraxAudioProcessor::saveActiveSlot()
+{
+    const juce::ScopedLock sl (slotLock);
+    saveSlot (activeSlot.load());
+}
+
 void WendraxAudioProcessor::copyToSlotA()
 {
     const juce::ScopedLock sl (slotLock);
