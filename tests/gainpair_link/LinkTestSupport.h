@@ -1,15 +1,12 @@
 #pragma once
 
-#include "gainpair/link/GainLinkChannel.h"
-#include "gainpair/link/GainLinkRecord.h"
-#include "gainpair/link/LinkPlatform.h"
-#include "gainpair/link/LinkTestEnvironment.h"
 #include "common/BuildPaths.h"
+#include "common/LinkRecordAccess.h"
+#include "common/LinkTestEnvironment.h"
 #include "common/Wine.h"
+#include "gainpair/link/GainLinkChannel.h"
+#include "gainpair/link/LinkPlatform.h"
 
-#include <array>
-#include <cstdint>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -20,6 +17,8 @@
 #else
  #include <fcntl.h>
  #include <signal.h>
+ #include <sys/file.h>
+ #include <sys/inotify.h>
  #include <sys/mman.h>
  #include <sys/stat.h>
  #include <sys/wait.h>
@@ -28,43 +27,6 @@
 
 namespace linktest
 {
-    using Bytes = std::array<std::uint8_t, GainLinkRecord::size>;
-
-    /** A record's bytes as a test expects them, built field by field. */
-    inline Bytes recordBytes (float gainDb, std::uint8_t bypassed, std::int64_t stampMs,
-                              std::uint8_t valid, std::uint8_t masterLetter, float totalAppliedDb)
-    {
-        Bytes b {};
-        std::memcpy (b.data() + 0, &gainDb, 4);
-        b[4] = bypassed;
-        std::memcpy (b.data() + 8, &stampMs, 8);
-        b[16] = valid;
-        b[17] = masterLetter;
-        std::memcpy (b.data() + 20, &totalAppliedDb, 4);
-        return b;
-    }
-
-    /** Direct access to a record, as another (possibly misbehaving) process would have it. */
-    class RawRecord
-    {
-    public:
-        explicit RawRecord (int id) { LinkPlatform::openExistingRecord (id, GainLinkRecord::size, mapping); }
-        ~RawRecord() { LinkPlatform::closeRecord (mapping); }
-
-        bool isOpen() const { return mapping.isOpen(); }
-        GainLinkRecord* operator->() const { return static_cast<GainLinkRecord*> (mapping.view); }
-
-        Bytes bytes() const
-        {
-            Bytes b {};
-            std::memcpy (b.data(), mapping.view, b.size());
-            return b;
-        }
-
-    private:
-        LinkPlatform::SharedRecord mapping;
-    };
-
     /** True when a shared-memory object of the record name of id exists at all. */
     inline bool recordObjectExists (int id)
     {
@@ -225,14 +187,22 @@ namespace linktest
         return target.createSymbolicLink (link, false) && link.isSymbolicLink();
     }
 
-    /** A shared-memory object under a record's name that the link must refuse: POSIX, another
-        user's (needs root); Windows, a section that anyone may open. Removed when this goes. */
-    class ForeignRecord
+    /** Something under a record's name that keeps the link from having the record until it is
+        removed: another user's object (POSIX: owned by "nobody", which needs root; Windows: a
+        section that anyone may open), or an object whose creator holds it and never sized it,
+        as a creator stuck half-way leaves it (POSIX only: a Windows section is sized as it is
+        made). isMade() is false where the test cannot plant it. */
+    class RecordNameBlocker
     {
     public:
-        explicit ForeignRecord (const juce::String& systemName) : name (systemName)
+        enum class Kind { anotherUser, stuckCreator };
+
+        RecordNameBlocker (const juce::String& systemName, Kind kind) : name (systemName)
         {
            #if JUCE_WINDOWS
+            if (kind != Kind::anotherUser)
+                return;
+
             SECURITY_DESCRIPTOR sd {};
             ::InitializeSecurityDescriptor (&sd, SECURITY_DESCRIPTOR_REVISION);
             ::SetSecurityDescriptorDacl (&sd, TRUE, nullptr, FALSE);   // no list: everyone may
@@ -240,17 +210,27 @@ namespace linktest
             handle = ::CreateFileMappingA (INVALID_HANDLE_VALUE, &sa, PAGE_READWRITE, 0, 72, name.toRawUTF8());
             made = handle != nullptr && ::GetLastError() != ERROR_ALREADY_EXISTS;
            #else
-            const int fd = ::geteuid() == 0 ? ::shm_open (name.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL, 0600) : -1;
-            made = fd >= 0 && ::ftruncate (fd, 72) == 0 && ::fchown (fd, 65534, 65534) == 0;
-            if (fd >= 0)
-                ::close (fd);
+            if (kind == Kind::anotherUser)
+            {
+                const int fd = ::geteuid() == 0 ? ::shm_open (name.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL, 0600) : -1;
+                made = fd >= 0 && ::ftruncate (fd, 72) == 0 && ::fchown (fd, 65534, 65534) == 0;
+                if (fd >= 0)
+                    ::close (fd);
+            }
+            else
+            {
+                held = ::shm_open (name.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL, 0600);
+                made = held >= 0 && ::flock (held, LOCK_SH) == 0;
+            }
            #endif
         }
 
-        ~ForeignRecord() { remove(); }
+        ~RecordNameBlocker() { remove(); }
 
         bool isMade() const { return made; }
 
+        /** The name usable again: another user's object goes; a stuck creator lets go of its
+            object, which is then a leftover. */
         void remove()
         {
            #if JUCE_WINDOWS
@@ -258,7 +238,11 @@ namespace linktest
                 ::CloseHandle (handle);
             handle = nullptr;
            #else
-            ::shm_unlink (name.toRawUTF8());
+            if (held >= 0)
+                ::close (held);
+            else if (made)
+                ::shm_unlink (name.toRawUTF8());
+            held = -1;
            #endif
             made = false;
         }
@@ -268,7 +252,61 @@ namespace linktest
         bool made = false;
        #if JUCE_WINDOWS
         HANDLE handle = nullptr;
+       #else
+        int held = -1;
        #endif
+
+        RecordNameBlocker (const RecordNameBlocker&) = delete;
+        RecordNameBlocker& operator= (const RecordNameBlocker&) = delete;
+    };
+
+    /** Watches a record's object for opens (POSIX: inotify on its /dev/shm entry). Windows lets
+        nobody watch a section: counts() is false there and no open is ever seen. */
+    class RecordOpenCounter
+    {
+    public:
+        explicit RecordOpenCounter (const juce::String& systemName)
+        {
+           #if ! JUCE_WINDOWS
+            watch = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+            if (watch >= 0 && ::inotify_add_watch (watch, ("/dev/shm" + systemName).toRawUTF8(), IN_OPEN) < 0)
+            {
+                ::close (watch);
+                watch = -1;
+            }
+           #else
+            juce::ignoreUnused (systemName);
+           #endif
+        }
+
+        ~RecordOpenCounter()
+        {
+           #if ! JUCE_WINDOWS
+            if (watch >= 0)
+                ::close (watch);
+           #endif
+        }
+
+        bool counts() const { return watch >= 0; }
+
+        /** Whether the object was opened since the last look. Identical events that have not
+            been read yet are merged: look after each step. */
+        bool openedSinceLastLook()
+        {
+            bool any = false;
+           #if ! JUCE_WINDOWS
+            alignas (inotify_event) char events[4096];
+            while (watch >= 0 && ::read (watch, events, sizeof (events)) > 0)
+                any = true;
+           #endif
+            return any;
+        }
+
+    private:
+        int watch = -1;
+
+        RecordOpenCounter (const RecordOpenCounter&) = delete;
+        RecordOpenCounter& operator= (const RecordOpenCounter&) = delete;
     };
 
     /** Expects that nothing of the link can use Link ID id: no record is created or opened,
@@ -373,5 +411,27 @@ namespace linktest
         ::waitpid (pid, &status, 0);
         return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
     }
+
+    /** A one-byte-at-a-time signal between parent and child. */
+    class Pipe
+    {
+    public:
+        Pipe() { if (::pipe (fds) != 0) fds[0] = fds[1] = -1; }
+        ~Pipe() { closeRead(); closeWrite(); }
+
+        void send (char c) const { [[maybe_unused]] auto n = ::write (fds[1], &c, 1); }
+
+        char receive() const
+        {
+            char c = 0;
+            return ::read (fds[0], &c, 1) == 1 ? c : 0;
+        }
+
+        void closeRead() { if (fds[0] >= 0) ::close (fds[0]); fds[0] = -1; }
+        void closeWrite() { if (fds[1] >= 0) ::close (fds[1]); fds[1] = -1; }
+
+    private:
+        int fds[2] { -1, -1 };
+    };
    #endif
 }

@@ -243,14 +243,30 @@ FactoryDump readFactory (const juce::File& bundle, const std::array<juce::uint32
     return dump;
 }
 
-juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState)
 {
-    juce::AudioProcessor::BusesLayout layout;
-    if (! in.isDisabled())
-        layout.inputBuses.add (in);
-    if (! out.isDisabled())
-        layout.outputBuses.add (out);
-    return layout;
+    juce::MemoryBlock component;
+    auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    if (outer != nullptr && outer->getChildByName ("IComponent") != nullptr)
+        component.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText());
+    return component;
+}
+
+juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component)
+{
+    juce::XmlElement outer ("VST3PluginState");
+    outer.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (outer, hostState);
+    return hostState;
+}
+
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    return nullptr;
 }
 
 juce::MemoryBlock roundTripState (juce::AudioPluginInstance& a, juce::AudioPluginInstance& b)

@@ -42,11 +42,13 @@ constexpr juce::uint32 fourCC (const char (&c)[5])
          | ((juce::uint32) (unsigned char) c[2] << 8) | (juce::uint32) (unsigned char) c[3];
 }
 
-// Builds a buses layout from input and output channel sets (an empty set means no bus).
-juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out);
+// The host's state wraps the component's own bytes: XML "VST3PluginState" with them in base64
+// under "IComponent". These take them out and put them in.
+juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState);
+juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component);
 
-// The host-side state round trip: the state of `a` handed to `b`, then read back from `b`.
-juce::MemoryBlock roundTripState (juce::AudioPluginInstance& a, juce::AudioPluginInstance& b);
+// The plug-in's parameter of that name (null when there is none).
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name);
 
 // The pair's bundles keep their lock files in the user's application-data folder. While one of
 // these lives, that folder's GainLink tree is the test's own: on Linux HOME points at a private
@@ -58,10 +60,17 @@ public:
     ScopedPrivateLinkFolder();
     ~ScopedPrivateLinkFolder();
 
+    // Where the link keeps its folders now.
     juce::File linkFolder() const;
 
 private:
     juce::String previousHome;
     bool hadHome = false;
     juce::File home;
+
+    ScopedPrivateLinkFolder (const ScopedPrivateLinkFolder&) = delete;
+    ScopedPrivateLinkFolder& operator= (const ScopedPrivateLinkFolder&) = delete;
 };
+
+// The host-side state round trip: the state of `a` handed to `b`, then read back from `b`.
+juce::MemoryBlock roundTripState (juce::AudioPluginInstance& a, juce::AudioPluginInstance& b);

@@ -16,10 +16,7 @@ TEST (PairHost, TessikInAnotherProcessCompensatesLumorasGain)
     ASSERT_NE (lumora, nullptr);
     lumora->prepareToPlay (48000.0, 480);
 
-    juce::AudioProcessorParameter* gain = nullptr;
-    for (auto* p : lumora->getParameters())
-        if (p->getName (100) == "Gain")
-            gain = p;
+    auto* gain = parameterNamed (*lumora, "Gain");
     ASSERT_NE (gain, nullptr);
     gain->setValueNotifyingHost ((6.0f + 48.0f) / 96.0f);
 

@@ -2,6 +2,7 @@
 // child program, which plays the master through the link's own record and lock-file operations.
 #include "LinkSandbox.h"
 
+#include "common/LinkTimerTestAccess.h"
 #include "gainpair_link/LinkTestSupport.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
@@ -31,7 +32,7 @@ TEST (LumoraAcrossProcesses, FollowsAMasterElsewhereAndLeadsWhenItCrashes)
 
     LumoraAudioProcessor a;
     a.prepareToPlay (48000.0, 64);
-    ASSERT_EQ (a.currentLinkId.load(), 1);
+    ASSERT_EQ (a.getCurrentLinkId(), 1);
     setParam (a, "gain", -4.0f);
 
     // The other process: a Lumora instance with letter 'Q' that claimed master and publishes
@@ -42,15 +43,15 @@ TEST (LumoraAcrossProcesses, FollowsAMasterElsewhereAndLeadsWhenItCrashes)
     for (int i = 0; i < 6; ++i)
     {
         sandbox.env.advance (100);
-        a.timerCallback();
+        LinkTimerTestAccess::tick (a);
     }
 
-    EXPECT_EQ (a.liveInstanceCount.load(), 2);
-    EXPECT_EQ (a.linkRole.load(), LinkRole::slave);
+    EXPECT_TRUE (a.hasMultipleInstances());
+    EXPECT_EQ (a.getLinkRole(), LinkRole::slave);
     EXPECT_NEAR (a.getGainDb(), 11.0f, 0.005f);
     EXPECT_TRUE (a.isBypassed());
     block (a);
-    EXPECT_EQ (a.displayGainDb.load(), 11.0f);
+    EXPECT_EQ (a.getDisplayGainDb(), 11.0f);
 
     EXPECT_EQ (other.finish(), 0);
 
@@ -59,10 +60,10 @@ TEST (LumoraAcrossProcesses, FollowsAMasterElsewhereAndLeadsWhenItCrashes)
     for (int i = 0; i < 70; ++i)
     {
         sandbox.env.advance (100);
-        a.timerCallback();
+        LinkTimerTestAccess::tick (a);
     }
-    EXPECT_EQ (a.linkRole.load(), LinkRole::alone);
-    EXPECT_EQ (a.liveInstanceCount.load(), 1);
+    EXPECT_EQ (a.getLinkRole(), LinkRole::alone);
+    EXPECT_FALSE (a.hasMultipleInstances());
 
     setParam (a, "gain", 2.0f);
 
