@@ -118,6 +118,12 @@ public:
     juce::uint32 getStateGeneration() const noexcept { return stateGeneration.load(); }
     std::atomic<juce::uint32> stateGeneration { 0 };   // written only by setStateInformation
 
+    // True while a whole state is being installed: a host load (setStateInformation, on any
+    // thread) or a slot switch. Its parameter values belong together, so an editor must not
+    // carry the changes it sees then over to linked controls. A load advances the state
+    // generation before this falls again.
+    bool isInstallingState() const noexcept { return stateInstalls.load() > 0; }
+
     // ---- signal chain ----------------------------------------------------------
     void cacheParameterPointers();
 
@@ -199,6 +205,10 @@ public:
     bool lastBypass = false;
 
 private:
+    // Raised around each state installation (several may overlap on different threads).
+    std::atomic<int> stateInstalls { 0 };
+    struct ScopedStateInstall;
+
     // ---- signal chain: private helpers -------------------------------------------
     void readParameters (float* values) const noexcept;
     void setBlockTargets (const float* values) noexcept;
