@@ -97,6 +97,24 @@ namespace edtest
         c.mouseUp (mouseEvent (c, centreOf (c), juce::ModifierKeys (modifierFlags)));
     }
 
+    // A double click in the middle of a component with modifiers held throughout, as the
+    // framework delivers it: down, up, down, double click, up.
+    inline void doubleClick (juce::Component& c, int modifierFlags)
+    {
+        const juce::ModifierKeys down (modifierFlags | juce::ModifierKeys::leftButtonModifier), up (modifierFlags);
+        c.mouseDown (mouseEvent (c, centreOf (c), down));
+        c.mouseUp (mouseEvent (c, centreOf (c), up));
+        c.mouseDown (mouseEvent (c, centreOf (c), down, 2));
+        c.mouseDoubleClick (mouseEvent (c, centreOf (c), down, 2));
+        c.mouseUp (mouseEvent (c, centreOf (c), up, 2));
+    }
+
+    // A knob turned to a value, as its gestures set it (synchronous notification).
+    inline void turn (juce::Slider& knob, double value)
+    {
+        knob.setValue (value, juce::sendNotificationSync);
+    }
+
     // A framework button's click (posted as a message, as the framework does).
     inline void press (juce::Button& b)
     {

@@ -121,6 +121,7 @@ void WendraxAudioProcessorEditor::followLoadedState()
     }
 
     loadLinkStates();
+    resyncLinkedKnobs();
 }
 
 //==============================================================================
@@ -129,7 +130,7 @@ void WendraxAudioProcessorEditor::selectSlot (int index)
     // Stores the live state into the active slot and installs slot `index`, under the slot lock;
     // a slot without a state switches nothing.
     processor.switchToSlot (index);
-    rebuildAttachments();
+    resyncLinkedKnobs();   // rebuilds the attachments; no link carries the recalled values over
     refreshSlotButtons();
 }
 
