@@ -22,8 +22,9 @@
 // It follows the processor by polling: a 16 ms timer on the message thread feeds the meters and
 // brings every indicator in line with the parameters. Knobs are bound through slider
 // attachments; toggle buttons write their parameters and are set back from them by the timer.
-// Settings the project keeps (width, language, tooltips, meter hold, active slot) live in the
-// processor; when the host loads a state while the editor is open, the editor re-reads them.
+// Settings the project keeps (width, language, tooltips, meter hold, active slot, link states)
+// live in the processor; when the host loads a state while the editor is open, the editor
+// re-reads them.
 //
 // The class spans several files by concern: the window and its layout and painting, the
 // controls, the timer and slots, the texts, and the links between control pairs.
