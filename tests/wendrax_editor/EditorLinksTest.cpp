@@ -315,6 +315,24 @@ namespace
         auto* param = p.parameters.getParameter (id);
         param->setValueNotifyingHost (param->convertTo0to1 (value));
     }
+
+    // An editor opened on a knob row whose parameters and link state were set beforehand.
+    void openOnRow (EditorRig& rig, const Row& r, int state, float a, float b)
+    {
+        setParam (*rig.processor, parameterOf (r.a), a);
+        setParam (*rig.processor, parameterOf (r.b), b);
+        (*rig.processor.*r.setting) = state;
+        rig.open();
+        enableQKnobs (rig);
+    }
+
+    void expectRowValues (EditorRig& rig, const Row& r, double a, double b, double tolerance)
+    {
+        EXPECT_NEAR (rig.find<KestrovanKnob> (r.a).getValue(), a, tolerance);
+        EXPECT_NEAR (rig.find<KestrovanKnob> (r.b).getValue(), b, tolerance);
+        EXPECT_NEAR (rig.raw (parameterOf (r.a)), a, tolerance);
+        EXPECT_NEAR (rig.raw (parameterOf (r.b)), b, tolerance);
+    }
 }
 
 TEST (EditorLinkPropagation, KnobChangesReachThePartnerAndItsParameter)
@@ -344,20 +362,12 @@ TEST (EditorLinkPropagation, KnobChangesReachThePartnerAndItsParameter)
         SCOPED_TRACE (c.name);
         const auto& r = row (c.row);
         EditorRig rig;
-        setParam (*rig.processor, parameterOf (r.a), c.a);
-        setParam (*rig.processor, parameterOf (r.b), c.b);
-        (*rig.processor.*r.setting) = c.state;
-        rig.open();
-        rig.tick();
+        openOnRow (rig, r, c.state, c.a, c.b);
 
         for (const auto& m : c.moves)
             turn (rig.find<KestrovanKnob> (m.knob), m.to);
 
-        const double tolerance = juce::String (c.row).startsWith ("all-pass frequency") ? 0.01 : 1e-4;
-        EXPECT_NEAR (rig.find<KestrovanKnob> (r.a).getValue(), c.expectA, tolerance);
-        EXPECT_NEAR (rig.find<KestrovanKnob> (r.b).getValue(), c.expectB, tolerance);
-        EXPECT_NEAR (rig.raw (parameterOf (r.a)), c.expectA, tolerance);
-        EXPECT_NEAR (rig.raw (parameterOf (r.b)), c.expectB, tolerance);
+        expectRowValues (rig, r, c.expectA, c.expectB, juce::String (c.row) == "all-pass frequency" ? 0.01 : 1e-4);
     }
 }
 
@@ -483,18 +493,10 @@ TEST (EditorLinkReset, BothKnobsEndAtTheirDefaults)
         SCOPED_TRACE (c.name);
         const auto& r = row (c.row);
         EditorRig rig;
-        setParam (*rig.processor, parameterOf (r.a), c.a);
-        setParam (*rig.processor, parameterOf (r.b), c.b);
-        (*rig.processor.*r.setting) = c.state;
-        rig.open();
-        enableQKnobs (rig);
+        openOnRow (rig, r, c.state, c.a, c.b);
 
         doubleClick (rig.find (c.knob), ctrl);
-
-        EXPECT_NEAR (rig.find<KestrovanKnob> (r.a).getValue(), c.expectA, 1e-6);
-        EXPECT_NEAR (rig.find<KestrovanKnob> (r.b).getValue(), c.expectB, 1e-6);
-        EXPECT_NEAR (rig.raw (parameterOf (r.a)), c.expectA, 1e-6);
-        EXPECT_NEAR (rig.raw (parameterOf (r.b)), c.expectB, 1e-6);
+        expectRowValues (rig, r, c.expectA, c.expectB, 1e-6);
 
         // Both ends measure their next change from there.
         if (c.state == 1)
