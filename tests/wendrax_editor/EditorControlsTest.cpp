@@ -1,4 +1,5 @@
 // The editor's controls: value texts, knob options and mid-points, toggle writes and the meters.
+#include "common/KitTestAccess.h"
 #include "EditorTestSupport.h"
 
 using namespace edtest;
@@ -218,19 +219,21 @@ TEST (EditorMeters, SettingsOfEitherMeterReachBothWithoutCallingBack)
 
     for (auto* m : { &left, &right })
     {
-        EXPECT_EQ (m->getAttackMs(), 5.0f);
-        EXPECT_EQ (m->getReleaseMs(), 300.0f);
-        EXPECT_EQ (m->getRmsWindowMs(), 1000.0f);   // clamped by the meter
-        EXPECT_EQ (m->getBrightness(), 50.0f);
+        const auto s = MeterTestAccess::settingsOf (*m);
+        EXPECT_EQ (s.attackMs, 5.0f);
+        EXPECT_EQ (s.releaseMs, 300.0f);
+        EXPECT_EQ (s.rmsWindowMs, 1000.0f);   // clamped by the meter
+        EXPECT_EQ (s.brightness, 50.0f);
         EXPECT_TRUE (m->onSettingsChanged != nullptr);
     }
 
     right.onSettingsChanged (2.0f, 100.0f, 100.0f, 90.0f);
-    EXPECT_EQ (left.getAttackMs(), 2.0f);
-    EXPECT_EQ (left.getBrightness(), 90.0f);
+    EXPECT_EQ (MeterTestAccess::settingsOf (left).attackMs, 2.0f);
+    EXPECT_EQ (MeterTestAccess::settingsOf (left).brightness, 90.0f);
 
     // Not saved: a new editor starts from the meter's defaults.
     rig.close();
     rig.open();
-    EXPECT_EQ (rig.find<KestrovanMeter> ("meterL").getAttackMs(), KestrovanMeter().getAttackMs());
+    EXPECT_EQ (MeterTestAccess::settingsOf (rig.find<KestrovanMeter> ("meterL")).attackMs,
+               MeterTestAccess::settingsOf (KestrovanMeter()).attackMs);
 }

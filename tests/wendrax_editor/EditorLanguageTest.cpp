@@ -129,7 +129,7 @@ namespace
         switch (row.kind)
         {
             case Kind::label:
-                return dynamic_cast<KestrovanKnob&> (c).name;
+                return dynamic_cast<KestrovanKnob&> (c).getTitle();
             case Kind::caption:
                 if (auto* b = dynamic_cast<WXButton*> (&c))
                     return b->getText();

@@ -114,7 +114,8 @@ TEST (EditorTimer, DisabledQKnobIgnoresTheUsersGesturesButFollowsItsParameter)
 
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
     q.mouseDoubleClick (mouseEvent (q, centreOf (q), left, 2));
-    EXPECT_EQ (q.valueEditor, nullptr);
+    for (auto* child : q.getChildren())
+        EXPECT_EQ (dynamic_cast<juce::TextEditor*> (child), nullptr) << "a value editor opened";
     q.mouseDown (mouseEvent (q, centreOf (q), left));
     q.mouseDrag (mouseEvent (q, centreOf (q).translated (0, -200), left));
     q.mouseUp (mouseEvent (q, centreOf (q).translated (0, -200), {}));
@@ -192,7 +193,7 @@ TEST (EditorSlots, SwitchingCopyingAndTheActiveSlotAcrossEditors)
 
     press (rig.find<juce::TextButton> ("slotButtonB"));
     expectSlotButtons (rig, 1);
-    EXPECT_EQ (rig.processor->activeSlot.load(), 1);
+    EXPECT_EQ (rig.processor->getActiveSlot(), 1);
     EXPECT_FLOAT_EQ (rig.raw ("gainL"), 0.0f);
     EXPECT_DOUBLE_EQ (rig.find<KestrovanKnob> ("gainKnobL").getValue(), 0.0);
 
@@ -256,12 +257,12 @@ TEST (EditorFollowsLoadedState, WithinOneTickAndWithoutWritingItsOwnCopyBack)
     expectSlotButtons (rig, 2);
     EXPECT_TRUE (rig.find<KestrovanMeter> ("meterL").isHoldMode());
     EXPECT_TRUE (rig.find<KestrovanMeter> ("meterR").isHoldMode());
-    EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").name, "Ancho");
+    EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").getTitle(), "Ancho");
     EXPECT_EQ (rig.find<WXButton> ("graphicButton").getText(), "Grafico");
     EXPECT_EQ (tooltipWindowsOf (*rig.editor).size(), 1u);
 
     rig.tick (3);
-    EXPECT_EQ (rig.processor->activeSlot.load(), 2);
+    EXPECT_EQ (rig.processor->getActiveSlot(), 2);
     EXPECT_TRUE (rig.processor->meterHold.load());
     EXPECT_TRUE (rig.processor->languageSpanish.load());
     EXPECT_TRUE (rig.processor->tooltipsEnabled.load());
@@ -271,6 +272,6 @@ TEST (EditorFollowsLoadedState, WithinOneTickAndWithoutWritingItsOwnCopyBack)
     rig.tick();
     expectSlotButtons (rig, 0);
     EXPECT_FALSE (rig.find<KestrovanMeter> ("meterR").isHoldMode());
-    EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").name, "Width");
+    EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").getTitle(), "Width");
     EXPECT_TRUE (tooltipWindowsOf (*rig.editor).empty());
 }

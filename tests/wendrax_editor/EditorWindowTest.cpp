@@ -182,7 +182,7 @@ TEST_F (EditorWindows, HelpPanelTogglesSwitchTheEditorAndAreRemembered)
 
     panel.languageToggle.setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (rig.processor->languageSpanish.load());
-    EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").name, "Ancho");
+    EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").getTitle(), "Ancho");
     EXPECT_EQ (window->getName(), "Ayuda");
     EXPECT_EQ (panel.textView.getText(), panel.getHelpText (true));
 
@@ -206,5 +206,5 @@ TEST_F (EditorWindows, HelpPanelTogglesSwitchTheEditorAndAreRemembered)
     reopened.languageToggle.setToggleState (false, juce::sendNotificationSync);
     EXPECT_EQ (reopened.tooltipsToggle.getButtonText(), "Tooltips");
     EXPECT_FALSE (rig.processor->languageSpanish.load());
-    EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").name, "Width");
+    EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").getTitle(), "Width");
 }

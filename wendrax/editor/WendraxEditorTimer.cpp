@@ -7,8 +7,8 @@ void WendraxAudioProcessorEditor::timerCallback()
 {
     followLoadedState();
 
-    meterL.pushLevels (processor.peakDbL.load(), processor.rmsDbL.load());
-    meterR.pushLevels (processor.peakDbR.load(), processor.rmsDbR.load());
+    meterL.pushLevels (processor.getPeakDb (0), processor.getRmsDb (0));
+    meterR.pushLevels (processor.getPeakDb (1), processor.getRmsDb (1));
 
     pushLinksToProcessor();
     tickLinkFlows();
@@ -136,7 +136,7 @@ void WendraxAudioProcessorEditor::selectSlot (int index)
 
 void WendraxAudioProcessorEditor::refreshSlotButtons()
 {
-    const int active = processor.activeSlot.load();
+    const int active = processor.getActiveSlot();
     styleSlotButton (slotButtonA, active == 0);
     styleSlotButton (slotButtonB, active == 1);
     styleSlotButton (slotButtonC, active == 2);
