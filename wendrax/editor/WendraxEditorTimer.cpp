@@ -51,7 +51,9 @@ void WendraxAudioProcessorEditor::refreshOrderButtons()
 
     for (const auto& s : sides)
     {
-        s.order.setText (s.second ? "2nd" : "1st");
+        // Compared first: a new text on every tick would allocate (the button is repainted anyway).
+        if (const char* text = s.second ? "2nd" : "1st"; s.order.getText() != text)
+            s.order.setText (text);
         s.order.onColour = ! s.active ? WendraxLook::orderInactive
                          : s.second   ? WendraxLook::violet
                                       : WendraxLook::gold;
