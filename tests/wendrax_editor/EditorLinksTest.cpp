@@ -632,17 +632,9 @@ namespace
     // Particles only leave on the next tick: a paint after it shows whether any were queued.
     bool anyParticlesAfterATick (EditorRig& rig)
     {
-        auto frame = [&rig]
-        {
-            juce::Image img (juce::Image::ARGB, rig.editor->getWidth(), rig.editor->getHeight(), true);
-            juce::Graphics g (img);
-            rig.editor->paint (g);
-            return img;
-        };
-
-        const auto before = frame();
+        const auto before = rig.paintOwn();
         rig.tick();
-        const auto after = frame();
+        const auto after = rig.paintOwn();
         for (int y = 0; y < before.getHeight(); ++y)
             for (int x = 0; x < before.getWidth(); ++x)
                 if (before.getPixelAt (x, y) != after.getPixelAt (x, y))

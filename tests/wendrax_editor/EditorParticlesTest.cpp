@@ -96,15 +96,6 @@ namespace
 {
     const juce::Colour gold (0xffdaa520), violet (0xff9b59b6);
 
-    // The editor's own painting (background and link layer), without the controls on top.
-    juce::Image ownPaint (EditorRig& rig)
-    {
-        juce::Image img (juce::Image::ARGB, rig.editor->getWidth(), rig.editor->getHeight(), true);
-        juce::Graphics g (img);
-        rig.editor->paint (g);
-        return img;
-    }
-
     // Where lines and particles end on a knob: centred, at 0.35 of its height.
     juce::Point<float> endOf (juce::Component& knob)
     {
@@ -225,7 +216,7 @@ TEST (EditorLinkParticles, CountsSpacingDirectionAndColours)
         rig.tick();
 
         const auto a = endOf (rig.find (c.knobA)), b = endOf (rig.find (c.knobB));
-        const auto before = ownPaint (rig);
+        const auto before = rig.paintOwn();
 
         // The line, clear of the particles: in the link's colour, or none while the row is off.
         const auto onLine = linePixel (before, a + (b - a) * 0.7f);
@@ -239,7 +230,7 @@ TEST (EditorLinkParticles, CountsSpacingDirectionAndColours)
         rig.tick (c.ticks);
 
         const bool forward = juce::String (c.moved) == c.knobA;
-        const auto particles = particlesAlong (before, ownPaint (rig), a, b, forward);
+        const auto particles = particlesAlong (before, rig.paintOwn(), a, b, forward);
         ASSERT_EQ (particles.size(), c.heads.size());
         for (size_t i = 0; i < particles.size(); ++i)
         {
@@ -257,17 +248,17 @@ TEST (EditorLinkParticles, UnlinkingStopsThemOnTheNextTickAndRelinkingStartsEmpt
     rig.tick();
     const auto a = endOf (rig.find ("delayKnobL")), b = endOf (rig.find ("delayKnobR"));
     auto& left = rig.find<KestrovanKnob> ("delayKnobL");
-    const auto linkedLine = ownPaint (rig);
+    const auto linkedLine = rig.paintOwn();
 
     turn (left, 0.05);
     rig.tick (20);
-    ASSERT_EQ (particlesAlong (linkedLine, ownPaint (rig), a, b, true).size(), 2u);
+    ASSERT_EQ (particlesAlong (linkedLine, rig.paintOwn(), a, b, true).size(), 2u);
 
     doubleClick (left, juce::ModifierKeys::shiftModifier);
     rig.tick();
     doubleClick (left, juce::ModifierKeys::shiftModifier);
     rig.tick (40);
-    EXPECT_TRUE (particlesAlong (linkedLine, ownPaint (rig), a, b, true).empty());
+    EXPECT_TRUE (particlesAlong (linkedLine, rig.paintOwn(), a, b, true).empty());
 }
 
 // Mend: linking again measures the particles of the next change from the knobs' values at that
@@ -286,7 +277,7 @@ TEST (EditorLinkParticles, ATinyMoveAfterRelinkingSendsOneParticleNotABurst)
         rig.tick();
         auto& left = rig.find<KestrovanKnob> ("apPhaseKnobL");
         const auto a = endOf (left), b = endOf (rig.find ("apPhaseKnobR"));
-        const auto linkedLine = ownPaint (rig);
+        const auto linkedLine = rig.paintOwn();
 
         const auto relink = [&]
         {
@@ -304,6 +295,6 @@ TEST (EditorLinkParticles, ATinyMoveAfterRelinkingSendsOneParticleNotABurst)
 
         turn (left, 60.1);
         rig.tick (80);
-        EXPECT_EQ (particlesAlong (linkedLine, ownPaint (rig), a, b, true).size(), 1u);
+        EXPECT_EQ (particlesAlong (linkedLine, rig.paintOwn(), a, b, true).size(), 1u);
     }
 }

@@ -52,6 +52,15 @@ namespace edtest
             return img;
         }
 
+        // The editor's own painting (background and link layer), without the controls on top.
+        juce::Image paintOwn() const
+        {
+            juce::Image img (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+            juce::Graphics g (img);
+            editor->paint (g);
+            return img;
+        }
+
         void setParam (const char* id, float value)
         {
             auto* p = processor->parameters.getParameter (id);
