@@ -68,7 +68,8 @@ public:
     // Called by the editor when the user claims this instance as master; the timer acts on it.
     void requestMasterClaim() noexcept { masterClaimRequested = true; }
 
-    // The record's compensation read-out for the editor (0 while unmapped).
+    // The record's compensation read-out for the editor: finite, within -60..+60 dB (0 while
+    // unmapped or when the record holds no number).
     float getTotalAppliedDb() const noexcept;
 
     // The 100 ms link tick; public so that tests and tools can drive it by hand.
