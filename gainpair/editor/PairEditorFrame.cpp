@@ -14,6 +14,7 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
       peakDb (sources.peakDb),
       rmsDb (sources.rmsDb)
 {
+    setOpaque (true);   // the chrome covers the whole editor
     setResizable (true, true);
     setResizeLimits (PairLayout::minSize, PairLayout::minSize, PairLayout::maxSize, PairLayout::maxSize);
     getConstrainer()->setFixedAspectRatio (1.0);

@@ -168,6 +168,13 @@ private:
     void applyScale (float uiScale);
     float currentUiScale() const noexcept;
 
+    // The chrome and the soft panels depend only on the size: they are painted once per size
+    // and display scale into backgroundLayer, which each paint then copies.
+    juce::Image backgroundLayer;
+    float backgroundLayerScale = 0.0f;
+
+    void paintBackgroundLayer (juce::Graphics&);
+    void paintChrome (juce::Graphics&);
     void paintBypassLed (juce::Graphics&);
     void paintSoftPanels (juce::Graphics&);
     void paintFlow (juce::Graphics&, const FlowDots&, bool inward);
