@@ -8,6 +8,7 @@
 #include "shared/help/HelpLooks.h"
 #include "shared/help/HelpPanel.h"
 #include "shared/help/HelpWindow.h"
+#include "shared/help/StaticBackground.h"
 #include "shared/widgets/KestrovanKnob.h"
 #include "shared/widgets/KestrovanMeter.h"
 
@@ -168,12 +169,10 @@ private:
     void applyScale (float uiScale);
     float currentUiScale() const noexcept;
 
-    // The chrome and the soft panels depend only on the size: they are painted once per size
-    // and display scale into backgroundLayer, which each paint then copies.
-    juce::Image backgroundLayer;
-    float backgroundLayerScale = 0.0f;
+    // The chrome and the soft panels depend only on the size: painted once per size and display
+    // scale, then copied by each paint.
+    StaticBackground background;
 
-    void paintBackgroundLayer (juce::Graphics&);
     void paintChrome (juce::Graphics&);
     void paintBypassLed (juce::Graphics&);
     void paintSoftPanels (juce::Graphics&);

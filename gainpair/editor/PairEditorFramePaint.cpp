@@ -31,34 +31,12 @@ void PairEditorFrame::paint (juce::Graphics& g)
 {
     // Chrome, LED, soft panels: the panels never reach the LED (they stay at least 18 px away
     // at every size), so painting them with the chrome before the LED gives the same pixels.
-    paintBackgroundLayer (g);
-    paintBypassLed (g);
-}
-
-void PairEditorFrame::paintBackgroundLayer (juce::Graphics& g)
-{
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int w = juce::roundToInt ((float) getWidth() * scale);
-    const int h = juce::roundToInt ((float) getHeight() * scale);
-
-    if (w <= 0 || h <= 0)
-        return;
-
-    if (backgroundLayer.getWidth() != w || backgroundLayer.getHeight() != h || backgroundLayerScale != scale)
+    background.draw (g, getWidth(), getHeight(), [this] (juce::Graphics& layer)
     {
-        backgroundLayer = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
-        backgroundLayerScale = scale;
-
-        juce::Graphics layer (backgroundLayer);
-        layer.addTransform (juce::AffineTransform::scale (scale));
         paintChrome (layer);
         paintSoftPanels (layer);
-    }
-
-    if (scale == 1.0f)
-        g.drawImageAt (backgroundLayer, 0, 0);
-    else
-        g.drawImageTransformed (backgroundLayer, juce::AffineTransform::scale (1.0f / scale));
+    });
+    paintBypassLed (g);
 }
 
 void PairEditorFrame::paintChrome (juce::Graphics& g)
