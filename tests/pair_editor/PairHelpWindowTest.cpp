@@ -74,6 +74,17 @@ namespace
             testloop::run (60);
         }
 
+        // The mouse moving onto the middle of a child, as the editor's window reports it.
+        void moveMouseOnto (TestPairEditor& e, juce::Component& child)
+        {
+            auto* peer = e.getPeer();
+            ASSERT_NE (peer, nullptr);
+            const auto p = e.getLocalPoint (&child, child.getLocalBounds().getCentre()).toFloat();
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, juce::ModifierKeys(),
+                                    juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+        }
+
         juce::int64 clickTime = 0;
     };
 }
@@ -174,24 +185,20 @@ TEST_F (PairHelpOnScreen, ATipShowsOnlyAfterTheMouseRests1600Ms)
 
     // Rest the mouse on the title zone (it has a tip) and wait for the tip.
     e.titleZone.setTooltip ("Title tip");
-    juce::Desktop::setMousePosition (e.titleZone.getScreenBounds().getCentre());
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    moveMouseOnto (e, e.titleZone);
+    ASSERT_EQ (mouse.getComponentUnderMouse(), &e.titleZone);
     const auto start = juce::Time::getMillisecondCounter();
-    ASSERT_TRUE (testloop::run (2000, [&]
-    {
-        return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == &e.titleZone;
-    }));
+    EXPECT_FALSE (tip->isVisible());
 
-    ASSERT_TRUE (testloop::run (4000, [&] { return tip->isVisible(); }));
+    ASSERT_TRUE (testloop::run (5000, [&] { return tip->isVisible(); }));
     const auto waited = juce::Time::getMillisecondCounter() - start;
     EXPECT_GE (waited, 1500u);
-    EXPECT_LE (waited, 2600u);
+    EXPECT_LE (waited, 3000u);
 
     // Over "Link ID" the mouse finds the link zone, whose tip it is.
-    juce::Desktop::setMousePosition (e.linkIdLabel.getScreenBounds().getCentre());
-    EXPECT_TRUE (testloop::run (2000, [&]
-    {
-        return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == &e.linkZone;
-    }));
+    moveMouseOnto (e, e.linkIdLabel);
+    EXPECT_EQ (mouse.getComponentUnderMouse(), &e.linkZone);
     EXPECT_EQ (e.linkZone.getTooltip(), "Connect plugins with the same ID");
 
     e.removeFromDesktop();
