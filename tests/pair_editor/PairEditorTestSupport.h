@@ -4,6 +4,7 @@
 // frame the way the pair's editors are, so that the frame can be driven without the link.
 #include "gainpair/editor/PairEditorFrame.h"
 #include "gainpair/editor/PairColours.h"
+#include "common/StandInProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,12 +12,12 @@
 
 namespace pairtest
 {
-    class TestPairProcessor : public juce::AudioProcessor,
+    class TestPairProcessor : public StandInProcessor,
                               public PairEditorSettings
     {
     public:
         TestPairProcessor()
-            : juce::AudioProcessor (BusesProperties().withInput ("In", juce::AudioChannelSet::stereo())
+            : StandInProcessor (BusesProperties().withInput ("In", juce::AudioChannelSet::stereo())
                                                      .withOutput ("Out", juce::AudioChannelSet::stereo())),
               parameters (*this, nullptr, PairState::rootTag, createLayout())
         {
@@ -38,20 +39,6 @@ namespace pairtest
             p->setValueNotifyingHost (p->convertTo0to1 (value));
         }
 
-        const juce::String getName() const override { return "Test"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
         void getStateInformation (juce::MemoryBlock& data) override { PairState::write (parameters, *this, data); }
         void setStateInformation (const void* data, int size) override { PairState::load (data, size, parameters, *this); }
 

@@ -2,8 +2,7 @@
 // window beside the editor without taking keyboard focus, the language follows while it is
 // hidden, and a tip shows only after the mouse rests 1600 ms.
 #include "PairEditorTestSupport.h"
-#include "common/MessageLoop.h"
-#include "common/TolerantXErrors.h"
+#include "common/OnScreenTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +26,9 @@ namespace
         return dynamic_cast<HelpPanel*> (w.getContentComponent());
     }
 
-    class PairHelpOnScreen : public ::testing::Test
+    class PairHelpOnScreen : public OnScreenTest
     {
     protected:
-        void SetUp() override
-        {
-            xtest::installTolerantErrorHandler();
-
-            if (! xtest::displayAvailable())
-                GTEST_SKIP() << "no X display";
-        }
-
         // The editor as the plug-in's window in the host: on the desktop and holding the focus.
         void putOnScreen (TestPairEditor& e, R bounds)
         {
@@ -57,35 +48,22 @@ namespace
             return e.hasKeyboardFocus (true) && e.getPeer() != nullptr && e.getPeer()->isFocused();
         }
 
-        // A click on a child of the editor, delivered through the editor's window.
+        // A click on the middle of a child of the editor, or the mouse moving onto it.
         void clickOn (TestPairEditor& e, juce::Component& child)
         {
-            auto* peer = e.getPeer();
-            ASSERT_NE (peer, nullptr);
-            const auto p = e.getLocalPoint (&child, child.getLocalBounds().getCentre()).toFloat();
-            const auto t = juce::Time::currentTimeMillis() + (clickTime += 1000);
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p,
-                                    juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, t);
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, juce::ModifierKeys(),
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, t + 50);
-            testloop::run (60);
+            clickAt (e, middleOf (e, child));
+            testloop::run (30);
         }
 
-        // The mouse moving onto the middle of a child, as the editor's window reports it.
         void moveMouseOnto (TestPairEditor& e, juce::Component& child)
         {
-            auto* peer = e.getPeer();
-            ASSERT_NE (peer, nullptr);
-            const auto p = e.getLocalPoint (&child, child.getLocalBounds().getCentre()).toFloat();
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, juce::ModifierKeys(),
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+            moveTo (e, middleOf (e, child));
         }
 
-        juce::int64 clickTime = 0;
+        static juce::Point<float> middleOf (TestPairEditor& e, juce::Component& child)
+        {
+            return e.getLocalPoint (&child, child.getLocalBounds().getCentre()).toFloat();
+        }
     };
 }
 
