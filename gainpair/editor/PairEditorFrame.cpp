@@ -1,6 +1,8 @@
 #include "gainpair/editor/PairEditorFrame.h"
 
 #include "gainpair/editor/PairColours.h"
+#include "gainpair/settings/LinkId.h"
+#include "gainpair/settings/PairParameters.h"
 #include "shared/widgets/KitFonts.h"
 
 #include <cmath>
@@ -24,7 +26,7 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
     linkIdLabel.setFont (KitFonts::font (10.0f, juce::Font::bold));
     linkIdLabel.setColour (juce::Label::textColourId, PairColours::linkIdText);
 
-    for (int id = 1; id <= 50; ++id)
+    for (int id = LinkId::min; id <= LinkId::max; ++id)
         linkIdBox.addItem (juce::String (id), id);
     linkIdBox.setLookAndFeel (&smallComboLAF.get());
     linkIdBox.setColour (juce::ComboBox::backgroundColourId, PairColours::comboBackground);

@@ -4,7 +4,7 @@
 #include "gainpair/editor/PairLayout.h"
 #include "gainpair/editor/PairTexts.h"
 #include "gainpair/editor/SmallComboLAF.h"
-#include "gainpair/link/PairState.h"
+#include "gainpair/settings/PairEditorSettings.h"
 #include "shared/help/HelpLooks.h"
 #include "shared/help/HelpPanel.h"
 #include "shared/help/HelpWindow.h"
@@ -131,7 +131,7 @@ protected:
     juce::ComboBox linkIdBox;
     juce::ShapeButton bypassButton { "Bypass", juce::Colours::transparentBlack,
                                      juce::Colours::transparentBlack, juce::Colours::transparentBlack };
-    KestrovanMeter meter { KitVariant::pair };
+    KestrovanMeter meter;
 
 private:
     std::unique_ptr<juce::ComboBoxParameterAttachment> linkIdAttachment;

@@ -2,6 +2,7 @@
 // feed and settings, and the header zones.
 #include "PairEditorTestSupport.h"
 #include "shared/help/EditorChrome.h"
+#include "common/KitTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -177,20 +178,64 @@ TEST (PairReadOuts, OneDecimalAndNoTextForValuesThatAreNotNumbers)
     EXPECT_EQ (e.compensationValueLabel.getText(), "12.5 dB");
 }
 
-TEST (PairMeter, FedEveryTickHoldSurvivesReopeningAndTheOtherSettingsDoNot)
+namespace
+{
+    // Where the meter's lit LEDs stand: the mean x of its bright, strongly coloured pixels
+    // (green and orange segments), in the meter's own coordinates; -1 when none is lit.
+    float litColumnX (TestPairEditor& e)
+    {
+        const auto img = e.meter.createComponentSnapshot (e.meter.getLocalBounds(), true, 1.0f);
+        double sum = 0.0;
+        int n = 0;
+        for (int y = 0; y < img.getHeight(); ++y)
+            for (int x = 0; x < img.getWidth(); ++x)
+            {
+                const auto c = img.getPixelAt (x, y);
+                if (juce::jmax (c.getRed(), c.getGreen()) > 0x90 && juce::jmax (c.getRed(), c.getGreen()) > c.getBlue() + 0x50)
+                {
+                    sum += x;
+                    ++n;
+                }
+            }
+        return n > 0 ? (float) (sum / n) : -1.0f;
+    }
+}
+
+TEST (PairMeter, FedEveryTickWithItsScaleOnTheOutsideEdge)
+{
+    for (const auto plugin : { PairPlugin::lumora, PairPlugin::tessik })
+    {
+        TestPairProcessor p;
+        p.peakDb = -99.0f;
+        p.rmsDb = -99.0f;
+        TestPairEditor e (p, plugin);
+        for (int i = 0; i < 30; ++i)
+            e.timerCallback();
+        EXPECT_LT (litColumnX (e), 0.0f);
+
+        // The levels reach the meter on the editor's ticks; its LEDs stand away from the scale,
+        // which is on the left of Lumora's meter and on the right of Tessik's.
+        p.peakDb = -6.0f;
+        p.rmsDb = -12.0f;
+        for (int i = 0; i < 30; ++i)
+            e.timerCallback();
+        const float x = litColumnX (e);
+        ASSERT_GE (x, 0.0f);
+        if (plugin == PairPlugin::lumora)
+            EXPECT_GT (x, e.meter.getWidth() * 0.5f);
+        else
+            EXPECT_LT (x, e.meter.getWidth() * 0.5f);
+    }
+}
+
+TEST (PairMeter, HoldSurvivesReopeningTheOtherSettingsDoNot)
 {
     TestPairProcessor p;
-    p.peakDb = -6.0f;
-    p.rmsDb = -12.0f;
+    const KestrovanMeter fresh;
+    const auto defaults = MeterTestAccess::settingsOf (fresh);
     {
         TestPairEditor e (p, PairPlugin::lumora);
-        EXPECT_EQ (e.meter.getKitVariant(), KitVariant::pair);
-        EXPECT_EQ (e.meter.getScalePosition(), 0);
         EXPECT_FALSE (e.meter.isHoldMode());
-
-        for (int i = 0; i < 60; ++i)
-            e.timerCallback();
-        EXPECT_NEAR (e.meter.getPeakDb(), -6.0f, 0.5f);
 
         // Shift+click toggles the hold mode into the processor.
         const auto centre = e.meter.getLocalBounds().getCentre().toFloat();
@@ -201,23 +246,25 @@ TEST (PairMeter, FedEveryTickHoldSurvivesReopeningAndTheOtherSettingsDoNot)
         EXPECT_TRUE (e.meter.isHoldMode());
         EXPECT_TRUE (p.meterHold.load());
 
-        // A change in the settings panel reaches the meter, and the callback stays in place.
+        // A change in the settings panel reaches the meter and the callback stays in place;
+        // applyMeterSettings limits what it passes on as the meter does.
         e.meter.setAttackMs (40.0f);
         e.meter.setBrightness (50.0f);
-        EXPECT_FLOAT_EQ (e.meter.getAttackMs(), 40.0f);
-        EXPECT_FLOAT_EQ (e.meter.getBrightness(), 50.0f);
+        EXPECT_FLOAT_EQ (MeterTestAccess::settingsOf (e.meter).attackMs, 40.0f);
+        EXPECT_FLOAT_EQ (MeterTestAccess::settingsOf (e.meter).brightness, 50.0f);
         EXPECT_TRUE (e.meter.onSettingsChanged != nullptr);
         e.applyMeterSettings (5.0f, 300.0f, 2000.0f, 0.0f);
-        EXPECT_FLOAT_EQ (e.meter.getRmsWindowMs(), 1000.0f);
-        EXPECT_FLOAT_EQ (e.meter.getBrightness(), 1.0f);
+        EXPECT_FLOAT_EQ (MeterTestAccess::settingsOf (e.meter).rmsWindowMs, 1000.0f);
+        EXPECT_FLOAT_EQ (MeterTestAccess::settingsOf (e.meter).brightness, 1.0f);
+        EXPECT_TRUE (e.meter.onSettingsChanged != nullptr);
     }
 
     TestPairEditor reopened (p, PairPlugin::tessik);
     EXPECT_TRUE (reopened.meter.isHoldMode());
-    EXPECT_EQ (reopened.meter.getScalePosition(), 1);
-    const KestrovanMeter fresh (KitVariant::pair);
-    EXPECT_FLOAT_EQ (reopened.meter.getAttackMs(), fresh.getAttackMs());
-    EXPECT_FLOAT_EQ (reopened.meter.getBrightness(), fresh.getBrightness());
+    const auto now = MeterTestAccess::settingsOf (reopened.meter);
+    EXPECT_FLOAT_EQ (now.attackMs, defaults.attackMs);
+    EXPECT_FLOAT_EQ (now.rmsWindowMs, defaults.rmsWindowMs);
+    EXPECT_FLOAT_EQ (now.brightness, defaults.brightness);
 }
 
 TEST (PairHeader, ZonesLieOverTheLogoTitleAndLabelAndTheLogoOpensTheProductPage)

@@ -4,11 +4,16 @@
 // frame the way the pair's editors are, so that the frame can be driven without the link.
 #include "gainpair/editor/PairEditorFrame.h"
 #include "gainpair/editor/PairColours.h"
+#include "gainpair/settings/PairParameters.h"
+#include "gainpair/settings/PairState.h"
 #include "common/StandInProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+
+// The frame's widgets are the pair's build of the kit.
+static_assert (isPairKit, "the pair editor's tests take the pair's build of the kit");
 
 namespace pairtest
 {
@@ -55,7 +60,6 @@ namespace pairtest
         TestPairEditor (TestPairProcessor& p, PairPlugin plugin)
             : PairEditorFrame (plugin, { p.parameters, p, p.peakDb, p.rmsDb }), processor (p)
         {
-            knob.variant = KitVariant::pair;
             knob.setRange (-48.0, 48.0, 0.01);
             setKnobs (knob, knob);
 

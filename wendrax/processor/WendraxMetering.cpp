@@ -129,3 +129,13 @@ void WendraxAudioProcessor::resetMetering (bool bypassed) noexcept
     rmsSampleCount = 0;
     lastBypass = bypassed;
 }
+
+float WendraxAudioProcessor::getPeakDb (int channel) const noexcept
+{
+    return (channel == 0 ? peakDbL : peakDbR).load (std::memory_order_acquire);
+}
+
+float WendraxAudioProcessor::getRmsDb (int channel) const noexcept
+{
+    return (channel == 0 ? rmsDbL : rmsDbR).load (std::memory_order_acquire);
+}
