@@ -2,13 +2,12 @@
 // the software renderer, at 300 x 300 and at 700 x 700: the editor repaints itself completely
 // every 16 ms.
 //   build/bench/pair_editor/pair_editor_bench
+#include "bench/common/FastestReporter.h"
 #include "tests/pair_editor/PairEditorTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace
 {
@@ -47,28 +46,6 @@ namespace
     }
 
     constexpr int repetitions = 9;
-
-    // Keeps the fastest repetition of each case: other work on the machine only adds time.
-    class FastestReporter : public benchmark::ConsoleReporter
-    {
-    public:
-        std::map<std::string, double> fastestUs;
-
-        void ReportRuns (const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns (runs);
-            for (const auto& r : runs)
-            {
-                if (r.run_type != Run::RT_Iteration || r.iterations == 0)
-                    continue;
-                const double us = r.GetAdjustedRealTime();
-                const auto name = r.run_name.function_name + "/" + r.run_name.args;
-                auto it = fastestUs.find (name);
-                if (it == fastestUs.end() || us < it->second)
-                    fastestUs[name] = us;
-            }
-        }
-    };
 }
 
 BENCHMARK_CAPTURE (fullPaint, lumora, PairPlugin::lumora)->Arg (300)->Arg (700)->Repetitions (repetitions)
@@ -84,8 +61,8 @@ int main (int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks (&reporter);
 
     std::printf ("\none full paint of a pair editor, software renderer (fastest of %d)\n", repetitions);
-    for (const auto& [name, us] : reporter.fastestUs)
-        std::printf ("%-24s %8.0f us\n", name.c_str(), us);
+    for (const auto& [name, ms] : reporter.fastestMs)
+        std::printf ("%-24s %8.3f ms\n", name.c_str(), ms);
 
     benchmark::Shutdown();
     return 0;
