@@ -1,7 +1,7 @@
 // The help window on a real desktop (Linux: an X server, xvfb-run; Windows: Wine under Xvfb):
 // placement, showing and hiding, and the no-activate behaviour that keeps focus with the host.
 #include "shared/help/HelpWindow.h"
-#include "common/TolerantXErrors.h"
+#include "common/OnScreenTest.h"
 #include "common/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -41,40 +41,15 @@ namespace
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
     };
 
-    class HelpWindowOnScreen : public ::testing::Test
+    class HelpWindowOnScreen : public OnScreenTest
     {
     protected:
-        void SetUp() override
-        {
-            xtest::installTolerantErrorHandler();
-
-            if (! xtest::displayAvailable())
-                GTEST_SKIP() << "no X display";
-        }
-
         unsigned long long windowIdOf (juce::Component& c)
         {
             auto* peer = c.getPeer();
             return peer != nullptr ? (unsigned long long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
         }
 
-        // A click delivered through the window's peer, as the windowing layer hands it on.
-        void clickAt (juce::Component& window, juce::Point<float> p)
-        {
-            auto* peer = window.getPeer();
-            ASSERT_NE (peer, nullptr);
-            const auto t = juce::Time::currentTimeMillis() + (clickTime += 1000);
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p,
-                                    juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, t);
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, juce::ModifierKeys(),
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, t + 50);
-            pump();
-        }
-
-        juce::int64 clickTime = 0;
         HelpPanel panel { "English help\n", "Ayuda en espanol\n" };
     };
 }
