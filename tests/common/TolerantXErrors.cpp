@@ -57,4 +57,6 @@ namespace xtest
         XFree (hints);
         return result;
     }
+
+    void bringToForeground (unsigned long long) {}
 }

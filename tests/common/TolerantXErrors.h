@@ -17,4 +17,10 @@ namespace xtest
     // False; Windows: WS_EX_NOACTIVATE in its extended style.
     // 1 = kept from activation, 0 = not, -1 = no such window or no hints.
     int noActivateFlagOf (unsigned long long window);
+
+    // Makes the native window the one the user works in, as a host's window is. Windows: the
+    // foreground window (Wine on a bare X server keeps its own desktop window there otherwise,
+    // and JUCE shows tooltips only in the foreground process); X11: holding the input focus
+    // already is that, so nothing is done.
+    void bringToForeground (unsigned long long window);
 }

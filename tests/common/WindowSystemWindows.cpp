@@ -22,4 +22,9 @@ namespace xtest
 
         return (GetWindowLongPtrW (hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0 ? 1 : 0;
     }
+
+    void bringToForeground (unsigned long long window)
+    {
+        SetForegroundWindow (reinterpret_cast<HWND> (static_cast<ULONG_PTR> (window)));
+    }
 }
