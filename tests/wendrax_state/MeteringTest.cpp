@@ -194,6 +194,13 @@ TEST (WendraxRings, PositionsWrapAndALongBlockKeepsItsLastFrames)
             EXPECT_EQ (p->inFifoWrite.load(), (w0 + n) & (ringSize - 1));
             EXPECT_EQ (p->outFifoWrite.load(), (w0 + n) & (ringSize - 1));
 
+            // The running counts never wrap; the write position is the count within the ring.
+            for (const auto* count : { &p->inFifoCount, &p->outFifoCount })
+            {
+                EXPECT_EQ (count->stored.load(), (juce::uint64) (total + n));
+                EXPECT_EQ (count->started.load(), (juce::uint64) (total + n));
+            }
+
             // The ring holds the block's last min(n, ring size) frames, ending at the position.
             const int kept = std::min (n, ringSize);
             for (int i = n - kept; i < n; ++i)

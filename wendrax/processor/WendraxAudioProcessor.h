@@ -179,6 +179,20 @@ public:
     std::atomic<float> inFifo[2][fifoSize] {};
     std::atomic<int> inFifoWrite { 0 };
 
+    // Running frame counts of a ring, which never wrap (a write position does every 16384
+    // frames, so it cannot tell a reader how far behind it is). `started` is raised before a
+    // block's frames are stored, `stored` (release) after them; `stored` & fifoMask is the write
+    // position. A reader loads `stored`, copies frames before it, then, after an acquire fence,
+    // loads `started`: any copied frame older than started - fifoSize may have been overwritten
+    // during the copy.
+    struct FrameCount
+    {
+        std::atomic<juce::uint64> started { 0 };
+        std::atomic<juce::uint64> stored { 0 };
+    };
+
+    FrameCount outFifoCount, inFifoCount;
+
     // Output levels in dBFS: the last block's peak and the RMS over the last measuring window
     // (at least 512 samples). Digital silence reads -99, the floor is -100.
     std::atomic<float> peakDbL { -100.0f }, peakDbR { -100.0f };

@@ -1,0 +1,191 @@
+// The analyser's ring reader against the processor's rings: backlogs, stalls longer than a ring,
+// and a writing audio thread (also run under ThreadSanitizer).
+#include "wendrax/editor/AnalyserRingReader.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <random>
+#include <thread>
+
+namespace
+{
+    using Processor = WendraxAudioProcessor;
+    constexpr int largestBlock = 32768;
+
+    // Frame k of a run carries k + 1 on the left and -(k + 1) on the right (exact in float up to
+    // 2^24), so a reader can tell every frame's place and whether its two samples belong together.
+    struct Rig
+    {
+        std::unique_ptr<Processor> processor = std::make_unique<Processor>();
+        juce::AudioBuffer<float> buffer { 2, largestBlock };
+        juce::MidiBuffer midi;
+        long long written = 0;
+
+        Rig()
+        {
+            processor->prepareToPlay (48000.0, largestBlock);
+            // Bypassed, the output ring holds the input too.
+            processor->parameters.getParameter ("bypass")->setValueNotifyingHost (1.0f);
+        }
+
+        void write (int n)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const auto v = (float) (written + i + 1);
+                buffer.setSample (0, i, v);
+                buffer.setSample (1, i, -v);
+            }
+
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, n);
+            processor->processBlock (block, midi);
+            written += n;
+        }
+
+        AnalyserRingReader inputReader() const { return { processor->inFifo, processor->inFifoCount }; }
+        AnalyserRingReader outputReader() const { return { processor->outFifo, processor->outFifoCount }; }
+    };
+
+    // Every frame is whole and follows the one before it. Answers the run index of the first frame.
+    long long checkRun (const std::vector<float>& left, const std::vector<float>& right, int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            if (right[(size_t) i] != -left[(size_t) i])
+            {
+                ADD_FAILURE() << "frame " << i << " mixes " << left[(size_t) i] << " and " << right[(size_t) i];
+                return -1;
+            }
+
+            if (i > 0 && left[(size_t) i] != left[(size_t) i - 1] + 1.0f)
+            {
+                ADD_FAILURE() << "frame " << i << ": " << left[(size_t) i] << " after " << left[(size_t) i - 1];
+                return -1;
+            }
+        }
+
+        return n > 0 ? (long long) left[0] - 1 : -1;
+    }
+}
+
+TEST (AnalyserRingReader, ReadsTheBacklogOrOnlyTheNewestFramesAfterAStall)
+{
+    const struct { const char* name; std::vector<int> blocks; int expected; } cases[] = {
+        { "nothing new", {}, 0 },
+        { "one block", { 512 }, 512 },
+        { "the largest backlog", { 4096, 4096 }, 8192 },
+        { "one frame more", { 4096, 4097 }, 4096 },
+        // The write position is back where it was: only a running count can tell.
+        { "exactly one ring", { 16384 }, 4096 },
+        { "more than a ring", { 20000 }, 4096 },
+        { "many blocks of a long stall", std::vector<int> (40, 1000), 4096 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Rig rig;
+        rig.write (1000);   // written before the reader starts: not new
+
+        auto readers = { rig.inputReader(), rig.outputReader() };
+
+        for (auto& b : c.blocks)
+            rig.write (b);
+
+        for (auto reader : readers)
+        {
+            std::vector<float> left ((size_t) AnalyserMath::maxBacklog), right ((size_t) AnalyserMath::maxBacklog);
+            const int n = reader.readNew (left.data(), right.data());
+            ASSERT_EQ (n, c.expected);
+
+            if (n > 0)
+            {
+                // The newest frames, in order, ending with the last one written.
+                EXPECT_EQ (checkRun (left, right, n), rig.written - n);
+            }
+
+            EXPECT_EQ (reader.readNew (left.data(), right.data()), 0);   // caught up
+        }
+    }
+}
+
+TEST (AnalyserRingReader, LatestFramesEndAtTheWriter)
+{
+    Rig rig;
+    auto reader = rig.outputReader();
+    std::vector<float> left (512), right (512);
+
+    EXPECT_EQ (reader.readLatest (left.data(), right.data(), 512), 0);
+
+    rig.write (100);
+    ASSERT_EQ (reader.readLatest (left.data(), right.data(), 512), 100);
+    EXPECT_EQ (checkRun (left, right, 100), 0);
+
+    rig.write (20000);
+    ASSERT_EQ (reader.readLatest (left.data(), right.data(), 512), 512);
+    EXPECT_EQ (checkRun (left, right, 512), rig.written - 512);
+}
+
+// An audio thread writes blocks of random length as fast as it can while the reader follows
+// both rings: every frame read is whole, runs are in order, and reads never go back.
+TEST (AnalyserRingReader, FollowsTheRingsWhileAnAudioThreadWrites)
+{
+    Rig rig;
+    constexpr long long totalFrames = 3000000;
+    std::atomic<bool> done { false };
+
+    auto inReader = rig.inputReader();
+    auto outReader = rig.outputReader();
+
+    std::thread audio ([&]
+    {
+        std::mt19937 rng (11);
+        std::uniform_int_distribution<int> lengths (1, 4096);
+
+        while (rig.written < totalFrames)
+            rig.write ((int) std::min<long long> (lengths (rng), totalFrames - rig.written));
+
+        done = true;
+    });
+
+    std::vector<float> left ((size_t) AnalyserMath::maxBacklog), right ((size_t) AnalyserMath::maxBacklog);
+    long long nextIn = 0, nextOut = 0;
+    int reads = 0;
+    bool ok = true;
+
+    const auto follow = [&] (AnalyserRingReader& reader, long long& next)
+    {
+        const int n = reader.readNew (left.data(), right.data());
+        if (n == 0)
+            return;
+
+        const auto first = checkRun (left, right, n);
+        ok = ok && first >= next && n <= AnalyserMath::maxBacklog;
+        EXPECT_GE (first, next);
+        next = first + n;
+        ++reads;
+    };
+
+    while (ok)
+    {
+        const bool finished = done.load();
+        follow (inReader, nextIn);
+        follow (outReader, nextOut);
+
+        const int n = outReader.readLatest (left.data(), right.data(), AnalyserMath::correlationFrames);
+        ok = ok && (n == 0 || checkRun (left, right, n) >= 0);
+
+        if (finished)
+            break;
+
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+
+    audio.join();
+    EXPECT_TRUE (ok);
+    EXPECT_GT (reads, 10);
+    EXPECT_EQ (nextIn, totalFrames);    // the last read reaches the last frame
+    EXPECT_EQ (nextOut, totalFrames);
+}
