@@ -151,6 +151,7 @@ TEST (AnalyserRingReader, FollowsTheRingsWhileAnAudioThreadWrites)
     });
 
     std::vector<float> left ((size_t) AnalyserMath::maxBacklog), right ((size_t) AnalyserMath::maxBacklog);
+    std::vector<float> ringLeft ((size_t) Processor::fifoSize), ringRight ((size_t) Processor::fifoSize);
     long long nextIn = 0, nextOut = 0;
     int reads = 0;
     bool ok = true;
@@ -176,6 +177,11 @@ TEST (AnalyserRingReader, FollowsTheRingsWhileAnAudioThreadWrites)
 
         const int n = outReader.readLatest (left.data(), right.data(), AnalyserMath::correlationFrames);
         ok = ok && (n == 0 || checkRun (left, right, n) >= 0);
+
+        // A copy of the whole ring takes long enough for the writer to replace its oldest
+        // frames meanwhile: those must be cut, not mixed in.
+        const int whole = outReader.readLatest (ringLeft.data(), ringRight.data(), Processor::fifoSize);
+        ok = ok && (whole == 0 || checkRun (ringLeft, ringRight, whole) >= 0);
 
         if (finished)
             break;

@@ -17,18 +17,13 @@ namespace
         return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
     }
 
-    // Pixels of a component's own painting (with its children) that differ from its background.
-    int inkIn (juce::Component& c, juce::Colour background)
+    int pixelsDiffering (const juce::Image& a, const juce::Image& b)
     {
-        const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
-        int ink = 0;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-            {
-                const auto p = image.getPixelAt (x, y);
-                ink += std::abs ((int) p.getRed() - (int) background.getRed()) + std::abs ((int) p.getGreen() - (int) background.getGreen()) > 120;
-            }
-        return ink;
+        int n = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                n += a.getPixelAt (x, y) != b.getPixelAt (x, y);
+        return n;
     }
 
     juce::Colour fillOf (juce::TextButton& b) { return b.findColour (juce::TextButton::buttonColourId); }
@@ -96,12 +91,15 @@ TEST_F (AnalyserOnScreen, TheGearSignIsDrawn)
     ASSERT_EQ (g.getButtonText().length(), 1);
     EXPECT_EQ (g.getButtonText()[0], (juce::juce_wchar) 0x2699);
 
-    // The sign itself leaves ink on the button (its plain face would show nothing there).
-    const auto fill = fillOf (g);
-    const int withSign = inkIn (g, fill);
-    g.setButtonText ("");
-    const int without = inkIn (g, fill);
-    EXPECT_GT (withSign - without, 12) << withSign << " / " << without;
+    // A face without the sign draws its missing-glyph box instead: the button must look
+    // different from one showing a character no face has.
+    const auto withSign = g.createComponentSnapshot (g.getLocalBounds(), true, 4.0f);
+    g.setButtonText (juce::String::charToString ((juce::juce_wchar) 0x10fffd));
+    const auto missing = g.createComponentSnapshot (g.getLocalBounds(), true, 4.0f);
+    g.setButtonText (gearSign());
+
+    ASSERT_EQ (withSign.getBounds(), missing.getBounds());
+    EXPECT_GT (pixelsDiffering (withSign, missing), 100);
 }
 
 TEST_F (AnalyserOnScreen, SettingsColumnResizesTheWindowBothWays)
