@@ -154,20 +154,17 @@ namespace AnalyserMath
         const double mid = ((double) left + right) * 0.5, side = ((double) right - left) * 0.5;
         const double m = std::sqrt (mid * mid + side * side);
 
-        // A pair and its negation land on the same point, so the plot stays in the upper half.
-        const double theta = mid < 0.0 ? std::atan2 (-side, -mid) : std::atan2 (side, mid);
+        if (! (m >= 1.0e-6))
+            return { g.cx, g.cy };
 
-        double r = 0.0;
+        const double level = m * zoom;
+        const double db = level > 0.0 ? std::max (20.0 * std::log10 (level), -100.0) : -100.0;
+        const double r = std::clamp ((db + 60.0) / 60.0, 0.0, 1.0);
 
-        if (m >= 1.0e-6)
-        {
-            const double level = m * zoom;
-            const double db = level > 0.0 ? std::max (20.0 * std::log10 (level), -100.0) : -100.0;
-            r = std::clamp ((db + 60.0) / 60.0, 0.0, 1.0);
-        }
-
-        return { g.cx + (float) (std::sin (theta) * r * g.radius),
-                 g.cy - (float) (std::cos (theta) * r * g.radius) };
+        // The direction atan2 (side, mid) as its sine and cosine, side / m and mid / m; a pair
+        // and its negation land on the same point, so the plot stays in the upper half.
+        const double k = (mid < 0.0 ? -r : r) * g.radius / m;
+        return { g.cx + (float) (side * k), g.cy - (float) (mid * k) };
     }
 
     float dotOpacity (float alpha, float brightness, float magnitude) noexcept

@@ -121,21 +121,13 @@ juce::Font AnalyserWindow::GearLAF::getTextButtonFont (juce::TextButton&, int bu
 AnalyserWindow::AnalyserWindow (WendraxAudioProcessor& p)
     : NoActivateWindow (windowTitle (false), AnalyserColours::windowBackground, juce::DocumentWindow::closeButton),
       processor (p),
-      newOutL ((size_t) AnalyserMath::maxBacklog), newOutR ((size_t) AnalyserMath::maxBacklog),
-      newInL ((size_t) AnalyserMath::maxBacklog), newInR ((size_t) AnalyserMath::maxBacklog),
-      outReader (p.outFifo, p.outFifoCount),
-      inReader (p.inFifo, p.inFifoCount),
-      windowL ((size_t) AnalyserMath::correlationFrames), windowR ((size_t) AnalyserMath::correlationFrames),
+      meter (p),
       widthParameter (p.parameters, "width"),
       asymmetryParameter (p.parameters, "asymmetry"),
       rotationParameter (p.parameters, "rotation")
 {
     const juce::Rectangle<int> saved (p.analyserWinX.load(), p.analyserWinY.load(),
                                       p.analyserWinW.load(), p.analyserWinH.load());
-
-    // A tick adds at most 2 x 1024 - 1 dots before the oldest go: no allocation while running.
-    outputDots.reserve ((size_t) AnalyserMath::maxDots + 2048);
-    inputDots.reserve ((size_t) AnalyserMath::maxDots + 2048);
 
     setUsingNativeTitleBar (false);
     setResizable (true, true);
@@ -159,8 +151,7 @@ AnalyserWindow::AnalyserWindow (WendraxAudioProcessor& p)
     setAlwaysOnTop (alwaysOnTop);
     setVisible (true);
 
-    outReader.skipToNow();
-    inReader.skipToNow();
+    meter.skipToNow();
     startTimer (tickMs);
 }
 

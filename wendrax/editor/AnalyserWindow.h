@@ -3,7 +3,7 @@
 #include "shared/help/NoActivateWindow.h"
 #include "shared/widgets/KestrovanKnob.h"
 #include "wendrax/editor/AnalyserMath.h"
-#include "wendrax/editor/AnalyserRingReader.h"
+#include "wendrax/editor/AnalyserMeter.h"
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
 #include <functional>
@@ -88,15 +88,12 @@ private:
     void readSettingsFromProcessor();
     void followStateLoad();
 
-    // Measurement (AnalyserMeasurement.cpp).
+    // The tick (AnalyserTick.cpp).
     void timerCallback() override;
-    void readRings();
-    void measureCorrelation();
-    void updateDots();
     void writeSettingsToProcessor();
     SharedSettings currentSettings() const noexcept;
 
-    // Display (MainComp, AnalyserMeasurement.cpp hands it the window's state).
+    // Display (MainComp; AnalyserTick.cpp hands it the window's state).
     void paintDisplay (juce::Graphics&, int width, int height);
 
     //==============================================================================
@@ -117,14 +114,7 @@ private:
     bool alwaysOnTop = true;
     bool settingsOpen = false;
 
-    // New ring frames since the last tick.
-    std::vector<float> newOutL, newOutR, newInL, newInR;
-    int newOutCount = 0, newInCount = 0;
-    AnalyserRingReader outReader, inReader;
-    std::vector<float> windowL, windowR;   // the output's newest frames, for the correlation
-
-    AnalyserMath::Correlation measured;
-    std::vector<ScopeDot> outputDots, inputDots;
+    AnalyserMeter meter;
 
     juce::uint32 stateGeneration = 0;   // the processor's, when the settings were last read
     SharedSettings written;             // what the processor holds from this window
