@@ -79,15 +79,32 @@ namespace
 
 TEST_F (AnalyserOnScreen, ReadsTheRingsWhileAnAudioThreadWritesThem)
 {
+    // Short releases and few dots, so the values settle within a few ticks also in slow
+    // (sanitizer) builds.
+    processor->analyserRelCorr = 0.05f;
+    processor->analyserRelScope = 0.05f;
+    processor->analyserDotDensity = 0.1f;
     auto window = open();
     auto& shown = display (*window);
     ASSERT_EQ (shown.getWidth(), 600);
 
     AudioThread audio (*processor);
 
+    // Looks every 100 ms, leaving the message thread to the window's ticks in between.
+    const auto settlesAt = [&] (const std::function<bool (float)>& wanted)
+    {
+        for (int waited = 0; waited < 10000; waited += 100)
+        {
+            pump (100);
+            if (wanted (correlationMarkerX (shown)))
+                return true;
+        }
+        return false;
+    };
+
     // Mono: the marker goes to the right end (x 570); anti-phase: to the left end (x 30).
-    EXPECT_TRUE (waitFor ([&] { return correlationMarkerX (shown) > 560.0f; }, 4000)) << correlationMarkerX (shown);
+    EXPECT_TRUE (settlesAt ([] (float x) { return x > 560.0f; })) << correlationMarkerX (shown);
 
     audio.antiPhase = true;
-    EXPECT_TRUE (waitFor ([&] { return correlationMarkerX (shown) < 40.0f; }, 4000)) << correlationMarkerX (shown);
+    EXPECT_TRUE (settlesAt ([] (float x) { return x >= 0.0f && x < 40.0f; })) << correlationMarkerX (shown);
 }

@@ -1,5 +1,6 @@
 // The analyser's ring reader against the processor's rings: backlogs, stalls longer than a ring,
-// and a writing audio thread (also run under ThreadSanitizer).
+// and a writing audio thread (also run under ThreadSanitizer); and the meter's ticks over them.
+#include "wendrax/editor/AnalyserMeter.h"
 #include "wendrax/editor/AnalyserRingReader.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,12 @@ namespace
                 buffer.setSample (1, i, -v);
             }
 
+            play (n);
+        }
+
+        // Plays the first n frames of the buffer as they are.
+        void play (int n)
+        {
             juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, n);
             processor->processBlock (block, midi);
             written += n;
@@ -194,4 +201,45 @@ TEST (AnalyserRingReader, FollowsTheRingsWhileAnAudioThreadWrites)
     EXPECT_GT (reads, 10);
     EXPECT_EQ (nextIn, totalFrames);    // the last read reaches the last frame
     EXPECT_EQ (nextOut, totalFrames);
+}
+
+// Over time: when the host stops, the correlation settles on the last
+// frames it played while the dots fade out; silence lets both values glide to zero.
+TEST (AnalyserMeter, FollowsThePlayedSignalAndFadesWhenItStops)
+{
+    Rig rig;
+    rig.processor->parameters.getParameter ("bypass")->setValueNotifyingHost (0.0f);
+    AnalyserMeter meter (*rig.processor);
+    const AnalyserMeter::Settings settings { AnalyserMath::releaseCoefficient (0.15f), AnalyserMath::releaseCoefficient (0.15f),
+                                             AnalyserMath::releaseCoefficient (0.15f), 1.0f };
+
+    // 1 kHz, left at half the right's level, in phase.
+    for (int i = 0; i < 2048; ++i)
+    {
+        const auto v = 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 1000.0f * (float) i / 48000.0f + 0.3f);
+        rig.buffer.setSample (0, i, 0.5f * v);
+        rig.buffer.setSample (1, i, v);
+    }
+
+    rig.play (2048);
+    meter.tick (settings);
+    EXPECT_EQ (meter.outputDots().size(), 512u);   // every fourth frame
+    EXPECT_EQ (meter.inputDots().size(), 512u);
+
+    for (int t = 0; t < 120; ++t)
+        meter.tick (settings);
+
+    EXPECT_NEAR (meter.measured().correlation, 1.0f, 1.0e-3f);
+    EXPECT_NEAR (meter.measured().balance, (1.0f - 0.25f) / (1.0f + 0.25f), 1.0e-3f);
+    EXPECT_TRUE (meter.outputDots().empty());
+    EXPECT_TRUE (meter.inputDots().empty());
+
+    rig.buffer.clear();
+    rig.play (2048);
+    meter.tick (settings);
+    EXPECT_TRUE (meter.outputDots().empty());   // silence gives no dots
+
+    const float corr = meter.measured().correlation;
+    meter.tick (settings);
+    EXPECT_FLOAT_EQ (meter.measured().correlation, corr * settings.corrCoeff);
 }

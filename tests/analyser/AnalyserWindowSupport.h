@@ -6,6 +6,7 @@
 #include "wendrax/editor/AnalyserWindow.h"
 #include "common/MessageLoop.h"
 #include "common/TolerantXErrors.h"
+#include "common/WindowClicks.h"
 
 #include <gtest/gtest.h>
 
@@ -64,22 +65,8 @@ namespace analysertest
         return *content->getChildComponent (0);
     }
 
-    // A click delivered through the window's peer, as the windowing layer hands it on.
-    inline void clickAt (juce::Component& window, juce::Point<float> p)
-    {
-        static juce::int64 clickTime = 0;
-        auto* peer = window.getPeer();
-        ASSERT_NE (peer, nullptr);
-        const auto t = juce::Time::currentTimeMillis() + (clickTime += 1000);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p,
-                                juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, t);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, juce::ModifierKeys(),
-                                juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, t + 50);
-        pump();
-    }
+    using testwindow::clickAt;
+    using testwindow::windowIdOf;
 
     inline void click (juce::Component& window, juce::Component& target)
     {

@@ -11,12 +11,6 @@ namespace
 {
     using R = juce::Rectangle<int>;
 
-    unsigned long windowIdOf (juce::Component& c)
-    {
-        auto* peer = c.getPeer();
-        return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
-    }
-
     int pixelsDiffering (const juce::Image& a, const juce::Image& b)
     {
         int n = 0;
@@ -431,6 +425,37 @@ TEST_F (AnalyserOnScreen, WindowTogglesStoreTheirSettingsAtOnce)
     EXPECT_TRUE (processor->analyserAlwaysOnTop.load());
     EXPECT_EQ (fillOf (button (*window, "On Top")), AnalyserColours::darkGold);
 
-    // Clicks into the window never ask for keyboard focus.
-    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+}
+
+TEST_F (AnalyserOnScreen, ClicksIntoTheWindowLeaveKeyboardFocusWithTheHost)
+{
+    // A stand-in for the plug-in's window in the host: a focusable window of its own.
+    struct HostWindow : juce::Component
+    {
+        HostWindow()
+        {
+            setWantsKeyboardFocus (true);
+            setBounds (900, 200, 400, 500);
+            addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            setVisible (true);
+        }
+    } host;
+
+    ASSERT_TRUE (waitFor ([&] { return host.isShowing(); }));
+    host.grabKeyboardFocus();
+    ASSERT_TRUE (waitFor ([&] { return host.hasKeyboardFocus (false); }));
+
+    auto window = open();
+    pump (100);
+    EXPECT_TRUE (host.hasKeyboardFocus (false));
+
+    click (*window, display (*window));
+    click (*window, gear (*window));
+    click (*window, knob (*window, "Zoom"));
+    click (*window, button (*window, "Envelope"));
+    clickAt (*window, { 100.0f, window->getTitleBarHeight() * 0.5f });
+
+    EXPECT_TRUE (column (*window).isVisible());   // the clicks did arrive
+    EXPECT_TRUE (host.hasKeyboardFocus (false));
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &host);
 }

@@ -3,12 +3,15 @@
 #include "shared/help/HelpWindow.h"
 #include "common/TolerantXErrors.h"
 #include "common/MessageLoop.h"
+#include "common/WindowClicks.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
     using R = juce::Rectangle<int>;
+    using testwindow::clickAt;
+    using testwindow::windowIdOf;
 
     void pump (int ms = 30)
     {
@@ -52,29 +55,6 @@ namespace
                 GTEST_SKIP() << "no X display";
         }
 
-        unsigned long windowIdOf (juce::Component& c)
-        {
-            auto* peer = c.getPeer();
-            return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
-        }
-
-        // A click delivered through the window's peer, as the windowing layer hands it on.
-        void clickAt (juce::Component& window, juce::Point<float> p)
-        {
-            auto* peer = window.getPeer();
-            ASSERT_NE (peer, nullptr);
-            const auto t = juce::Time::currentTimeMillis() + (clickTime += 1000);
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p,
-                                    juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, t);
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, juce::ModifierKeys(),
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, t + 50);
-            pump();
-        }
-
-        juce::int64 clickTime = 0;
         HelpPanel panel { "English help\n", "Ayuda en espanol\n" };
     };
 }

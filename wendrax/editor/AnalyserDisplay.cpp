@@ -231,7 +231,9 @@ namespace
 
         drawCaption (g, "CORR", { 3, top + 2, 32, 11 });
         g.setColour (C::gold);
-        drawText (g, juce::String (c, 2), { width - 34, top + 2, 30, 11 }, juce::Justification::centredRight);
+        // Two decimals, and no "-0.00" while the value glides toward zero from below.
+        drawText (g, juce::String (std::abs (c) < 0.005f ? 0.0f : c, 2), { width - 34, top + 2, 30, 11 },
+                  juce::Justification::centredRight);
     }
 
     void drawBalanceBox (juce::Graphics& g, int width, int top, float balance)
