@@ -143,28 +143,50 @@ namespace AnalyserMath
                  (float) r.getWidth() * 0.5f - 14.0f };
     }
 
+    namespace
+    {
+        // Mid and side as halves first, so that two huge finite samples cannot overflow.
+        struct MidSide
+        {
+            float mid, side, magnitude;
+        };
+
+        MidSide midSide (float left, float right) noexcept
+        {
+            const float mid = 0.5f * left + 0.5f * right, side = 0.5f * right - 0.5f * left;
+            return { mid, side, std::sqrt (mid * mid + side * side) };
+        }
+    }
+
     float pairMagnitude (float left, float right) noexcept
     {
-        const double mid = ((double) left + right) * 0.5, side = ((double) right - left) * 0.5;
-        return (float) std::sqrt (mid * mid + side * side);
+        return midSide (left, right).magnitude;
     }
 
     juce::Point<float> mapToScope (float left, float right, float zoom, ScopeGeometry g) noexcept
     {
-        const double mid = ((double) left + right) * 0.5, side = ((double) right - left) * 0.5;
-        const double m = std::sqrt (mid * mid + side * side);
+        auto [mid, side, m] = midSide (left, right);
 
-        if (! (m >= 1.0e-6))
+        if (! (m >= 1.0e-6f))
             return { g.cx, g.cy };
 
-        const double level = m * zoom;
-        const double db = level > 0.0 ? std::max (20.0 * std::log10 (level), -100.0) : -100.0;
-        const double r = std::clamp ((db + 60.0) / 60.0, 0.0, 1.0);
+        // (20 log10 (m zoom) + 60) / 60; the -100 dB floor lies far below the centre anyway.
+        const float level = m * zoom;
+        const float r = std::clamp (1.0f + std::log10 (level) / 3.0f, 0.0f, 1.0f);
+
+        // Beyond the float range the level is infinite (the outer ring); the direction is
+        // taken from the pair scaled down.
+        if (std::isinf (m))
+        {
+            mid *= 0x1p-64f;
+            side *= 0x1p-64f;
+            m = std::sqrt (mid * mid + side * side);
+        }
 
         // The direction atan2 (side, mid) as its sine and cosine, side / m and mid / m; a pair
         // and its negation land on the same point, so the plot stays in the upper half.
-        const double k = (mid < 0.0 ? -r : r) * g.radius / m;
-        return { g.cx + (float) (side * k), g.cy - (float) (mid * k) };
+        const float k = (mid < 0.0f ? -r : r) * g.radius / m;
+        return { g.cx + side * k, g.cy - mid * k };
     }
 
     float dotOpacity (float alpha, float brightness, float magnitude) noexcept
