@@ -140,8 +140,9 @@ TEST (AnalyserRingReader, LatestFramesEndAtTheWriter)
 TEST (AnalyserRingReader, FollowsTheRingsWhileAnAudioThreadWrites)
 {
     Rig rig;
-    constexpr long long totalFrames = 3000000;
-    std::atomic<bool> done { false };
+    constexpr int readerRounds = 300;
+    constexpr long long mostFrames = 15000000;   // the frames' values stay exact in float
+    std::atomic<bool> stopWriting { false }, done { false };
 
     auto inReader = rig.inputReader();
     auto outReader = rig.outputReader();
@@ -151,8 +152,13 @@ TEST (AnalyserRingReader, FollowsTheRingsWhileAnAudioThreadWrites)
         std::mt19937 rng (11);
         std::uniform_int_distribution<int> lengths (1, 4096);
 
-        while (rig.written < totalFrames)
-            rig.write ((int) std::min<long long> (lengths (rng), totalFrames - rig.written));
+        while (! stopWriting.load())
+        {
+            if (rig.written < mostFrames)
+                rig.write (lengths (rng));
+            else
+                std::this_thread::yield();
+        }
 
         done = true;
     });
@@ -160,7 +166,6 @@ TEST (AnalyserRingReader, FollowsTheRingsWhileAnAudioThreadWrites)
     std::vector<float> left ((size_t) AnalyserMath::maxBacklog), right ((size_t) AnalyserMath::maxBacklog);
     std::vector<float> ringLeft ((size_t) Processor::fifoSize), ringRight ((size_t) Processor::fifoSize);
     long long nextIn = 0, nextOut = 0;
-    int reads = 0;
     bool ok = true;
 
     const auto follow = [&] (AnalyserRingReader& reader, long long& next)
@@ -173,11 +178,14 @@ TEST (AnalyserRingReader, FollowsTheRingsWhileAnAudioThreadWrites)
         ok = ok && first >= next && n <= AnalyserMath::maxBacklog;
         EXPECT_GE (first, next);
         next = first + n;
-        ++reads;
     };
 
-    while (ok)
+    // Reads while the writer writes, then once more after it stopped.
+    for (int round = 0; ok; ++round)
     {
+        if (round == readerRounds)
+            stopWriting = true;
+
         const bool finished = done.load();
         follow (inReader, nextIn);
         follow (outReader, nextOut);
@@ -196,11 +204,11 @@ TEST (AnalyserRingReader, FollowsTheRingsWhileAnAudioThreadWrites)
         std::this_thread::sleep_for (std::chrono::microseconds (200));
     }
 
+    stopWriting = true;
     audio.join();
     EXPECT_TRUE (ok);
-    EXPECT_GT (reads, 10);
-    EXPECT_EQ (nextIn, totalFrames);    // the last read reaches the last frame
-    EXPECT_EQ (nextOut, totalFrames);
+    EXPECT_EQ (nextIn, rig.written);    // the last read reaches the last frame
+    EXPECT_EQ (nextOut, rig.written);
 }
 
 // Over time: when the host stops, the correlation settles on the last
