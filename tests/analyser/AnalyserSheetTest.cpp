@@ -24,9 +24,12 @@ namespace
     }
 
     // Feeds the signal block by block, one block per tick of the window, so the scope fills as
-    // it would while playing.
-    void play (WendraxAudioProcessor& p, Signal s, int ticks)
+    // it would while playing. The window ticks hidden meanwhile: only the shot is painted, which
+    // keeps the test short in sanitizer builds.
+    void play (AnalyserWindow& window, WendraxAudioProcessor& p, Signal s, int ticks)
     {
+        window.setVisible (false);
+
         static std::mt19937 rng (5);
         std::normal_distribution<float> noise (0.0f, 0.18f);
         juce::AudioBuffer<float> buffer (2, 800);
@@ -60,6 +63,9 @@ namespace
             p.processBlock (buffer, midi);
             pump (17);
         }
+
+        window.setVisible (true);
+        pump();
     }
 
     struct Shot
@@ -108,22 +114,22 @@ TEST_F (AnalyserOnScreen, WritesTheReviewSheet)
             std::vector<Shot> row;
             const auto label = juce::String (nameOf (signal)) + (envelope ? ", envelope" : ", dots");
 
-            play (*processor, signal, 40);
+            play (*window, *processor, signal, 40);
             row.push_back ({ label + ", English", window->createComponentSnapshot (window->getLocalBounds()) });
 
             if (signal == Signal::mono && ! envelope)
                 EXPECT_GT (goldDots (row.back().image, window->getTitleBarHeight()), 100);
 
             click (*window, gear (*window));
-            play (*processor, signal, 6);
+            play (*window, *processor, signal, 6);
             row.push_back ({ label + ", column open", window->createComponentSnapshot (window->getLocalBounds()) });
 
             window->setLanguage (true);
-            play (*processor, signal, 6);
+            play (*window, *processor, signal, 6);
             row.push_back ({ label + ", Spanish", window->createComponentSnapshot (window->getLocalBounds()) });
 
             click (*window, gear (*window));
-            play (*processor, signal, 4);
+            play (*window, *processor, signal, 4);
             row.push_back ({ label + ", Spanish, closed", window->createComponentSnapshot (window->getLocalBounds()) });
 
             rows.push_back (std::move (row));
