@@ -208,11 +208,13 @@ TEST_F (AnalyserOnScreen, PositionSizeAndSettingsComeBackAfterCloseAndThroughThe
 TEST_F (AnalyserOnScreen, SavedPositionsOffEveryDisplayAndOversizedSizesAreMended)
 {
     const int t = 26;   // JUCE's default title bar
-    const struct { const char* name; int x, y, w, h; bool positionKept; R expectedSize; } cases[] = {
-        { "on the display", 200, 100, 700, 0, true, { 0, 0, 600, 400 + t } },      // no size: the base size
-        { "off every display", 5000, 5000, 700, 497, false, { 0, 0, 700, 497 } },
-        { "left of every display", -300, 100, 5000, 5000, false, { 0, 0, 900, 639 } },
-        { "none saved", -1, -1, 100, 60, false, { 0, 0, 600, 426 } },
+    const struct { const char* name; int x, y, w, h; bool columnOpen, positionKept; R expectedSize; } cases[] = {
+        { "on the display", 200, 100, 700, 0, false, true, { 0, 0, 600, 400 + t } },   // no size: the base size
+        { "off every display", 5000, 5000, 700, 497, false, false, { 0, 0, 700, 497 } },
+        { "left of every display", -300, 100, 5000, 5000, false, false, { 0, 0, 900, 639 } },
+        { "none saved", -1, -1, 100, 60, false, false, { 0, 0, 600, 426 } },
+        { "no size with the column open", 10, 20, 0, 0, true, true, { 0, 0, 790, 426 } },
+        { "a size within the column's limits", 10, 20, 800, 300, true, true, { 0, 0, 800, 426 } },
     };
 
     for (const auto& c : cases)
@@ -223,6 +225,7 @@ TEST_F (AnalyserOnScreen, SavedPositionsOffEveryDisplayAndOversizedSizesAreMende
         processor->analyserWinY = c.y;
         processor->analyserWinW = c.w;
         processor->analyserWinH = c.h;
+        processor->analyserCfgOpen = c.columnOpen;
 
         auto window = open();
         ASSERT_EQ (titleBar (*window), t);
