@@ -1,6 +1,5 @@
 // Cost of Wendrax's processBlock per stereo frame at 48 kHz, with every stage active and at
-// the defaults, against a plain reference kernel timed in the same run; and the analyser
-// window's tick and paint (AnalyserBench.cpp).
+// the defaults, against a plain reference kernel timed in the same run.
 //   build/bench/wendrax/wendrax_bench
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
@@ -220,12 +219,6 @@ int main (int argc, char** argv)
                          block, name, ns, ref, ref > 0.0 ? ns / ref : 0.0);
         }
     }
-
-    // The analyser window's work on the message thread (AnalyserBench.cpp), per tick or paint.
-    for (const auto& [name, ns] : reporter.nsPerFrame)
-        if (name.rfind ("analyser", 0) == 0)
-            std::printf ("%-28s %7.3f ms\n", name.c_str(), ns * 1.0e-6);
-
     benchmark::Shutdown();
     return 0;
 }

@@ -1,32 +1,9 @@
 #include "gainpair/link/GainLinkChannel.h"
 
+#include "gainpair/settings/LinkId.h"
+
 #include <cmath>
-#include <cstring>
 #include <thread>
-
-// Registers a thread as a user of the current view for the length of one call. The message
-// thread swaps the view pointer first and then waits until no user is left before it unmaps,
-// so a user either saw the old view and finishes with it before the unmap, or sees the new one.
-class GainLinkChannel::ViewAccess
-{
-public:
-    explicit ViewAccess (const GainLinkChannel& c) noexcept : channel (c)
-    {
-        channel.viewUsers.fetch_add (1, std::memory_order_seq_cst);
-        record = channel.view.load (std::memory_order_seq_cst);
-    }
-
-    ~ViewAccess() { channel.viewUsers.fetch_sub (1, std::memory_order_release); }
-
-    GainLinkRecord* get() const noexcept { return record; }
-
-private:
-    const GainLinkChannel& channel;
-    GainLinkRecord* record = nullptr;
-
-    ViewAccess (const ViewAccess&) = delete;
-    ViewAccess& operator= (const ViewAccess&) = delete;
-};
 
 GainLinkChannel::~GainLinkChannel()
 {
@@ -56,16 +33,10 @@ void GainLinkChannel::close()
     detachAndUnmap();
 }
 
-namespace
-{
-    // Link IDs run from 1 to 50; a record name is never built from anything else.
-    int clampId (int id) noexcept { return id < 1 ? 1 : (id > 50 ? 50 : id); }
-}
-
 bool GainLinkChannel::attach (int id, bool allowCreate, float gainDb, bool bypassed)
 {
     close();
-    id = clampId (id);
+    id = LinkId::clamp (id);
 
     LinkPlatform::SharedRecord mapping;
     bool isNew = false;
@@ -121,7 +92,7 @@ bool GainLinkChannel::open (int id)
 
 bool GainLinkChannel::switchTo (int id, float gainDb, bool bypassed)
 {
-    if (clampId (id) == mappedId.load (std::memory_order_relaxed))
+    if (LinkId::clamp (id) == mappedId.load (std::memory_order_relaxed))
         return true;
 
     if (ownsMapping.load (std::memory_order_relaxed))
@@ -249,39 +220,4 @@ bool GainLinkChannel::isWriter() const noexcept
 int GainLinkChannel::getMappedId() const noexcept
 {
     return mappedId.load (std::memory_order_relaxed);
-}
-
-void GainLinkChannel::accessViewForTesting (const std::function<void (GainLinkRecord*)>& fn) const
-{
-    ViewAccess access (*this);
-    fn (access.get());
-}
-
-bool GainLinkChannel::copyRecordBytes (std::uint8_t* dest72) const noexcept
-{
-    ViewAccess access (*this);
-
-    if (auto* r = access.get())
-    {
-        // Field by field, so that the copy itself is free of torn reads.
-        std::memset (dest72, 0, GainLinkRecord::size);
-        const float g = r->gainDb.load (std::memory_order_relaxed);
-        const auto b = r->bypassed.load (std::memory_order_relaxed);
-        const std::int64_t t = r->lastUpdateMs.load (std::memory_order_relaxed);
-        const auto v = r->valid.load (std::memory_order_relaxed);
-        const auto m = r->masterLetter.load (std::memory_order_relaxed);
-        const float a = r->totalAppliedDb.load (std::memory_order_relaxed);
-        std::memcpy (dest72 + 0, &g, 4);
-        dest72[4] = b;
-        std::memcpy (dest72 + 5, r->reserved5, sizeof (r->reserved5));
-        std::memcpy (dest72 + 8, &t, 8);
-        dest72[16] = v;
-        dest72[17] = m;
-        std::memcpy (dest72 + 18, r->reserved18, sizeof (r->reserved18));
-        std::memcpy (dest72 + 20, &a, 4);
-        std::memcpy (dest72 + 24, r->reserved24, sizeof (r->reserved24));
-        return true;
-    }
-
-    return false;
 }

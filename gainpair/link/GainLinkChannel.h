@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 
 /*  One processor's access to the shared record of its Link ID.
 
@@ -77,19 +76,38 @@ public:
     bool isWriter() const noexcept;           // attached by create
     int getMappedId() const noexcept;         // -1 while unmapped
 
-    /** Copies the record's 72 bytes (for tests and diagnostics); false while unmapped. */
-    bool copyRecordBytes (std::uint8_t* dest72) const noexcept;
-
-    /** Runs fn with the current view (null while unmapped) held exactly as publish and readFresh
-        hold it, so tests can keep an audio-thread access open across a Link ID switch. */
-    void accessViewForTesting (const std::function<void (GainLinkRecord*)>& fn) const;
-
     /** The freshness rule on its own: valid stamps are at most 6000 ms old, taken as an unsigned
         difference, so a stamp in the future is stale. */
     static bool isFresh (std::int64_t stampMs, std::int64_t nowMs) noexcept;
 
 private:
-    class ViewAccess;
+    // Registers a thread as a user of the current view for the length of one call. The message
+    // thread swaps the view pointer first and then waits until no user is left before it
+    // unmaps, so a user either saw the old view and finishes with it before the unmap, or sees
+    // the new one.
+    class ViewAccess
+    {
+    public:
+        explicit ViewAccess (const GainLinkChannel& c) noexcept : channel (c)
+        {
+            channel.viewUsers.fetch_add (1, std::memory_order_seq_cst);
+            record = channel.view.load (std::memory_order_seq_cst);
+        }
+
+        ~ViewAccess() { channel.viewUsers.fetch_sub (1, std::memory_order_release); }
+
+        GainLinkRecord* get() const noexcept { return record; }
+
+    private:
+        const GainLinkChannel& channel;
+        GainLinkRecord* record = nullptr;
+
+        ViewAccess (const ViewAccess&) = delete;
+        ViewAccess& operator= (const ViewAccess&) = delete;
+    };
+
+    // Tests hold the view as the audio thread does, to keep an access open across a switch.
+    friend struct GainLinkChannelTestAccess;
 
     bool attach (int id, bool allowCreate, float gainDb, bool bypassed);
     void detachView();

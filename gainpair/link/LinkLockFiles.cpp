@@ -1,13 +1,9 @@
 #include "gainpair/link/LinkLockFiles.h"
 #include "gainpair/link/LinkPlatform.h"
+#include "gainpair/settings/LinkId.h"
 
 namespace LinkLockFiles
 {
-int clampLinkId (int id) noexcept
-{
-    return id < minLinkId ? minLinkId : (id > maxLinkId ? maxLinkId : id);
-}
-
 juce::String pattern (Kind kind)
 {
     switch (kind)
@@ -48,7 +44,7 @@ juce::File linkFolder (int id)
     if (root == juce::File())
         return {};
 
-    return root.getChildFile ("ID_" + juce::String (clampLinkId (id)));
+    return root.getChildFile ("ID_" + juce::String (LinkId::clamp (id)));
 }
 
 bool linkFolderExists (int id)
@@ -171,7 +167,7 @@ int findLinkId (const juce::String& instanceId)
     if (LinkLockFiles::linkRoot() == juce::File() || ! LinkLockFiles::ensureLinkRoot())
         return 1;
 
-    for (int n = LinkLockFiles::minLinkId; n <= LinkLockFiles::maxLinkId; ++n)
+    for (int n = LinkId::min; n <= LinkId::max; ++n)
     {
         bool busy = false;
 

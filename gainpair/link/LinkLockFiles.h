@@ -17,11 +17,6 @@
 namespace LinkLockFiles
 {
     inline constexpr int lockFileTimeoutMs = 6000;
-    inline constexpr int minLinkId = 1;
-    inline constexpr int maxLinkId = 50;
-
-    int clampLinkId (int id) noexcept;
-
     /** Which lock files: a plug-in's own kind, or any (listing only). */
     enum class Kind
     {

@@ -15,8 +15,7 @@
     destroys a processor) and may allocate and touch the file system.
 
     Test hooks (clock, root folder, record-name prefix, listing order) are process-wide. They
-    are meant to be set before the objects under test are created and restored afterwards;
-    ScopedLinkTestEnvironment (LinkTestEnvironment.h) does both. */
+    are meant to be set before the objects under test are created and restored afterwards. */
 namespace LinkPlatform
 {
     //==============================================================================
@@ -73,8 +72,11 @@ namespace LinkPlatform
     void setListingOrder (ListingOrder order);
 
     /** Replaces the whole file with the 8-bit text: writes a hidden temporary file in the same
-        folder and renames it over the target, then stamps the file with nowMs(). Fails quietly
-        (returns false) when the folder is missing or is not a real directory. */
+        folder and renames it over the target, then stamps the file with nowMs(). Only files
+        below the application-data folder are written: every folder from there down to the
+        file's must be a real directory of this user (a symbolic link is not followed), and the
+        write happens in the folder as opened and checked, so a folder renamed or swapped for a
+        link meanwhile changes nothing. Fails quietly (returns false) otherwise. */
     bool replaceFileWithText (const juce::File& file, const juce::String& text);
 
     /** Reads at most maxBytes of the file and decodes them as File::loadFileAsString does (the

@@ -9,5 +9,4 @@ namespace LinkPlatform::detail
     juce::File systemAppDataFolder();
     juce::Array<juce::File> systemListFiles (const juce::File& dir, const juce::String& pattern);
 
-    inline int clampId (int id) noexcept { return id < 1 ? 1 : (id > 50 ? 50 : id); }
 }

@@ -4,6 +4,7 @@
 
 #include "gainpair/link/LinkPlatform.h"
 #include "gainpair/link/LinkPlatformInternal.h"
+#include "gainpair/settings/LinkId.h"
 
 #include <cerrno>
 #include <ctime>
@@ -48,6 +49,86 @@ namespace
         return ::mkdir (path.toRawUTF8(), 0700) == 0 || errno == EEXIST;
     }
 
+    // Opens dir, which must lie below the application-data folder: that folder as the system
+    // names it (it and the folders above it may be links of the user's own), then each folder
+    // below it without following a symbolic link, each a real directory of this user.
+    // -1 when any of them is not.
+    int openFolderBelowAppData (const juce::File& dir)
+    {
+        const auto base = appDataFolder();
+
+        if (base == juce::File() || ! dir.isAChildOf (base))
+            return -1;
+
+        int fd = ::open (pathOf (base), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        for (const auto& part : juce::StringArray::fromTokens (dir.getRelativePathFrom (base), "/", ""))
+        {
+            if (fd < 0)
+                break;
+
+            const int next = (part.isEmpty() || part == "." || part == "..")
+                               ? -1
+                               : ::openat (fd, part.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::close (fd);
+            fd = next;
+
+            struct stat st {};
+
+            if (fd >= 0 && (::fstat (fd, &st) != 0 || ! S_ISDIR (st.st_mode) || ! isOwnedByMe (st)))
+            {
+                ::close (fd);
+                fd = -1;
+            }
+        }
+
+        return fd;
+    }
+
+    bool replaceInFolder (int dirFd, const juce::String& name, const juce::String& text)
+    {
+        // A hidden temporary name of our own next to the target; every scan ignores hidden files.
+        thread_local juce::Random random;
+        juce::String tempName;
+        int fd = -1;
+
+        for (int attempt = 0; attempt < 4 && fd < 0; ++attempt)
+        {
+            tempName = "." + name + ".tmp" + juce::String::toHexString (random.nextInt());
+            fd = ::openat (dirFd, tempName.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+
+            if (fd < 0 && errno != EEXIST)
+                return false;
+        }
+
+        if (fd < 0)
+            return false;
+
+        const char* bytes = text.toRawUTF8();
+        const auto length = (size_t) text.getNumBytesAsUTF8();
+        bool ok = ::write (fd, bytes, length) == (ssize_t) length;
+
+        if (ok)
+        {
+            const auto now = nowMs();
+            struct timespec times[2] {};
+            times[0].tv_nsec = UTIME_NOW;
+            times[1].tv_sec = (time_t) (now / 1000);
+            times[1].tv_nsec = (long) (now % 1000) * 1000000L;
+
+            if (now >= 0)
+                ::futimens (fd, times);
+        }
+
+        ok = (::close (fd) == 0) && ok;
+
+        if (ok && ::renameat (dirFd, tempName.toRawUTF8(), dirFd, name.toRawUTF8()) == 0)
+            return true;
+
+        ::unlinkat (dirFd, tempName.toRawUTF8(), 0);
+        return false;
+    }
+
     enum class Attach
     {
         attached,
@@ -75,6 +156,13 @@ namespace
         return ::fstat (fd, &st) != 0 || st.st_nlink == 0;
     }
 
+    // A new shared-memory object is sparse: on a full filesystem the first store into its page
+    // would raise SIGBUS. Reserving the page up front turns that into a failure here.
+    bool reserveStorage (int fd, std::size_t size)
+    {
+        return ::posix_fallocate (fd, 0, (off_t) size) == 0;
+    }
+
     Attach attachExisting (const juce::String& name, std::size_t size, SharedRecord& out)
     {
         const int fd = ::shm_open (name.toRawUTF8(), O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0);
@@ -88,16 +176,9 @@ namespace
             return Attach::refused;
         }
 
-        if (! objectIsAcceptable (fd, size, true))
-        {
-            // Too short: either being created this very moment or not one of ours to use.
-            // Never map it: touching bytes beyond its end would raise SIGBUS.
-            ::close (fd);
-            return Attach::busy;
-        }
-
-        // Every user of a record holds a shared lock on it. If nobody does, every user ended
-        // without closing: the record is an orphan and is freed, as if the system had done so.
+        // Every user of a record holds a shared lock on it. If nobody does, whatever is there is
+        // a leftover, whatever its length (users that all ended without closing, or a creator
+        // that died before the object had its size): it is freed, as if the system had done so.
         if (::flock (fd, LOCK_EX | LOCK_NB) == 0)
         {
             if (! isUnlinked (fd))
@@ -105,6 +186,14 @@ namespace
 
             ::close (fd);
             return Attach::gone;
+        }
+
+        if (! objectIsAcceptable (fd, size, true))
+        {
+            // Too short and held: its creator is at work this very moment. Never map it:
+            // touching bytes beyond its end would raise SIGBUS.
+            ::close (fd);
+            return Attach::busy;
         }
 
         if (::flock (fd, LOCK_SH | LOCK_NB) != 0)
@@ -119,7 +208,9 @@ namespace
             return Attach::gone;   // freed between our open and our lock
         }
 
-        void* view = ::mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        void* view = reserveStorage (fd, size)
+                       ? ::mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                       : MAP_FAILED;
 
         if (view == MAP_FAILED)
         {
@@ -127,10 +218,7 @@ namespace
             return Attach::refused;
         }
 
-        out.view = view;
-        out.size = size;
-        out.handle = fd;
-        out.systemName = name;
+        out = { view, size, fd, name };
         return Attach::attached;
     }
 
@@ -274,51 +362,19 @@ bool setLastWriteMs (const juce::File& file, juce::int64 ms)
 
 bool replaceFileWithText (const juce::File& file, const juce::String& text)
 {
-    if (file == juce::File() || ! isDirectoryNoFollow (file.getParentDirectory()))
+    if (file == juce::File())
         return false;
 
-    // A hidden temporary name of our own next to the target; every scan ignores hidden files.
-    thread_local juce::Random random;
-    juce::String tempPath;
-    int fd = -1;
+    // Everything below happens relative to the folder as opened and checked here, so a folder
+    // renamed or swapped for a symbolic link meanwhile cannot redirect the write.
+    const int dirFd = openFolderBelowAppData (file.getParentDirectory());
 
-    for (int attempt = 0; attempt < 4 && fd < 0; ++attempt)
-    {
-        tempPath = file.getParentDirectory()
-                       .getChildFile ("." + file.getFileName() + ".tmp" + juce::String::toHexString (random.nextInt()))
-                       .getFullPathName();
-        fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-
-    if (fd < 0)
+    if (dirFd < 0)
         return false;
 
-    const char* bytes = text.toRawUTF8();
-    const auto length = (size_t) text.getNumBytesAsUTF8();
-    bool ok = ::write (fd, bytes, length) == (ssize_t) length;
-
-    if (ok)
-    {
-        const auto now = nowMs();
-        struct timespec times[2] {};
-        times[0].tv_nsec = UTIME_NOW;
-        times[1].tv_sec = (time_t) (now / 1000);
-        times[1].tv_nsec = (long) (now % 1000) * 1000000L;
-
-        if (now >= 0)
-            ::futimens (fd, times);
-    }
-
-    ok = (::close (fd) == 0) && ok;
-
-    if (ok && ::rename (tempPath.toRawUTF8(), pathOf (file)) == 0)
-        return true;
-
-    ::unlink (tempPath.toRawUTF8());
-    return false;
+    const auto ok = replaceInFolder (dirFd, file.getFileName(), text);
+    ::close (dirFd);
+    return ok;
 }
 
 juce::String readSmallTextFile (const juce::File& file, int maxBytes)
@@ -363,7 +419,7 @@ bool deleteFile (const juce::File& file)
 //==============================================================================
 juce::String systemRecordName (int linkId)
 {
-    return "/" + recordNamePrefix().replaceCharacter ('/', '_') + juce::String (detail::clampId (linkId))
+    return "/" + recordNamePrefix().replaceCharacter ('/', '_') + juce::String (LinkId::clamp (linkId))
            + "_u" + juce::String ((juce::int64) ::geteuid());
 }
 
@@ -379,25 +435,37 @@ AttachResult createOrOpenRecord (int linkId, std::size_t size, SharedRecord& out
         if (fd >= 0)
         {
             // Lock before the object gets its size: anyone who sees it full-sized also sees
-            // that it is in use, and a zero-sized object is never mapped by anyone.
-            if (::flock (fd, LOCK_SH | LOCK_NB) == 0 && ::fchmod (fd, 0600) == 0
-                && ::ftruncate (fd, (off_t) size) == 0)
+            // that it is in use, and a zero-sized object is never mapped by anyone. Until the
+            // lock is taken the new object looks like a leftover: if someone took it for one
+            // and removed it meanwhile, start over.
+            if (::flock (fd, LOCK_SH | LOCK_NB) != 0 || isUnlinked (fd))
             {
-                void* view = ::mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-
-                if (view != MAP_FAILED)
-                {
-                    out.view = view;
-                    out.size = size;
-                    out.handle = fd;
-                    out.systemName = name;
-                    return AttachResult::createdNew;
-                }
+                ::close (fd);
+                shortPause();
+                continue;
             }
 
-            ::shm_unlink (name.toRawUTF8());
-            ::close (fd);
-            return AttachResult::failed;
+            // Nobody else maps an object that is still short, so while it is, it is ours alone.
+            if (::fchmod (fd, 0600) != 0 || ! reserveStorage (fd, size))
+            {
+                ::shm_unlink (name.toRawUTF8());
+                ::close (fd);
+                return AttachResult::failed;
+            }
+
+            void* view = ::mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+
+            if (view == MAP_FAILED)
+            {
+                SharedRecord unused;
+                unused.handle = fd;
+                unused.systemName = name;
+                closeRecord (unused);
+                return AttachResult::failed;
+            }
+
+            out = { view, size, fd, name };
+            return AttachResult::createdNew;
         }
 
         if (errno != EEXIST)

@@ -4,6 +4,7 @@
 
 #include "gainpair/link/LinkPlatform.h"
 #include "gainpair/link/LinkPlatformInternal.h"
+#include "gainpair/settings/LinkId.h"
 
 #ifndef NOMINMAX
  #define NOMINMAX
@@ -178,7 +179,7 @@ bool deleteFile (const juce::File& file)
 //==============================================================================
 juce::String systemRecordName (int linkId)
 {
-    return recordNamePrefix().replaceCharacter ('\\', '_') + juce::String (detail::clampId (linkId));
+    return recordNamePrefix().replaceCharacter ('\\', '_') + juce::String (LinkId::clamp (linkId));
 }
 
 AttachResult createOrOpenRecord (int linkId, std::size_t size, SharedRecord& out)

@@ -1,6 +1,7 @@
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include "gainpair/link/LinkLockFiles.h"
+#include "gainpair/settings/LinkId.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ LumoraAudioProcessor::LumoraAudioProcessor()
 
     const float g = getGainDb();
     const bool b = isBypassed();
-    link.create (id, g, b);   // on failure the instance runs unlinked; the timer retries
+    noteRecordAttempt (link.create (id, g, b));   // on failure the instance runs unlinked; the timer retries
 
     displayGainDb = g;
     gainSmoother.setRampSteps (DbSmoother::stepsFor (44100.0));
@@ -90,8 +91,7 @@ int LumoraAudioProcessor::getLinkId() const noexcept
 {
     if (linkIdParam == nullptr)
         return 1;
-    const float v = linkIdParam->load();
-    return std::isfinite (v) ? juce::jlimit (1, 50, (int) v) : 1;
+    return LinkId::fromParameterValue (linkIdParam->load());
 }
 
 bool LumoraAudioProcessor::isBypassed() const noexcept
@@ -357,10 +357,9 @@ void LumoraAudioProcessor::switchLinkId (int newId)
     const bool b = isBypassed();
 
     // Always as a writer: an instance whose earlier create failed must still be able to lead.
-    if (link.isWriter())
-        link.switchTo (newId, g, b);
-    else
-        link.create (newId, g, b);
+    // Another Link ID is another name: its first attempt comes without waiting.
+    recordRetryTicks = 0;
+    noteRecordAttempt (link.isWriter() ? link.switchTo (newId, g, b) : link.create (newId, g, b));
 
     currentLinkId = newId;
     displayGainDb = g;
@@ -370,6 +369,12 @@ void LumoraAudioProcessor::switchLinkId (int newId)
     recount();
     if (leads())
         link.publish (g, b);
+}
+
+void LumoraAudioProcessor::noteRecordAttempt (bool attached) noexcept
+{
+    recordRetryTicks = attached ? 0 : juce::jlimit (1, maxRecordRetryTicks, recordRetryTicks * 2);
+    ticksUntilRecordRetry = recordRetryTicks;
 }
 
 void LumoraAudioProcessor::timerCallback()
@@ -384,9 +389,9 @@ void LumoraAudioProcessor::timerCallback()
             switchLinkId (target);
     }
 
-    // 2. Without a record (its creation failed), try again.
-    if (! link.isMapped())
-        link.create (currentLinkId.load(), getGainDb(), isBypassed());
+    // 2. Without a record (its creation failed), try again when the wait is over.
+    if (! link.isMapped() && --ticksUntilRecordRetry <= 0)
+        noteRecordAttempt (link.create (currentLinkId.load(), getGainDb(), isBypassed()));
 
     // 3. Master claim.
     if (masterClaimRequested.exchange (false))

@@ -2,7 +2,8 @@
 
 #include "gainpair/link/DbSmoother.h"
 #include "gainpair/link/GainLinkChannel.h"
-#include "gainpair/link/PairState.h"
+#include "gainpair/settings/PairParameters.h"
+#include "gainpair/settings/PairState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,7 +21,8 @@ enum class LinkRole : int
 // The first stage of the gain pair: meters its input, applies a smoothed gain in dB and, while
 // it leads its Link ID, publishes gain and bypass into the link record on every block.
 // The editor-owned settings (editorWidth, tooltipsOn, isSpanish, uiScale, meterHold) come
-// from PairEditorSettings and are saved with the state.
+// from PairEditorSettings and are saved with the state; the editor reads the rest through
+// the functions below and asks for a master claim, and the link's work stays private.
 class LumoraAudioProcessor : public juce::AudioProcessor,
                              public PairEditorSettings,
                              private juce::Timer
@@ -58,30 +60,58 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    //==============================================================================
+    // What the editor reads and asks for. Everything here may be called on the message thread
+    // while audio runs; the values are single atomic words written by the audio thread or the
+    // link timer.
 
     // Parameter values as the processor reads them (raw values; safe defaults when missing).
     float getGainDb() const noexcept;
     int getLinkId() const noexcept;
     bool isBypassed() const noexcept;
 
-    // Called by the editor when the user claims this instance as master; the timer acts on it.
-    void requestMasterClaim() noexcept { masterClaimRequested = true; }
+    // The Link ID in use, and a switch the linkID parameter asked for that the timer has not
+    // made yet (-1: none).
+    int getCurrentLinkId() const noexcept { return currentLinkId.load(); }
+    int getPendingLinkId() const noexcept { return pendingLinkId.load(); }
 
-    // The record's compensation read-out for the editor (0 while unmapped).
+    // The instance's role on its Link ID, whether other live Lumora instances share it (the
+    // editor shows the role badge and the letter only then), and the instance's letter
+    // ('A'..'Z', 0 before it has one).
+    LinkRole getLinkRole() const noexcept { return linkRole.load(); }
+    bool hasMultipleInstances() const noexcept { return multipleInstances.load(); }
+    char getInstanceLetter() const noexcept { return instanceLetter.load(); }
+
+    // The gain as received: the own gain, or the master's while a slave sees a fresh record.
+    float getDisplayGainDb() const noexcept { return displayGainDb.load(); }
+
+    // The compensation the partner Tessik applies, from the link record (0 while unmapped).
     float getTotalAppliedDb() const noexcept;
 
-    // The 100 ms link tick; public so that tests and tools can drive it by hand.
-    void timerCallback() override;
+    // Input levels in dB (floor -100): the last block's peak and the RMS over at least 512
+    // sample values.
+    float getPeakDb() const noexcept { return peakDb.load(); }
+    float getRmsDb() const noexcept { return rmsDb.load(); }
 
+    // The user claims this instance as master; the next timer tick acts on it.
+    void requestMasterClaim() noexcept { masterClaimRequested = true; }
+
+    // The parameter tree ("PARAMETERS"): "gain", "linkID" and "bypass".
     juce::AudioProcessorValueTreeState parameters;
 
 private:
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // The 100 ms link tick on the message thread.
+    void timerCallback() override;
+
+    // Tests drive the link timer by hand.
+    friend struct LinkTimerTestAccess;
+
     std::atomic<float>* gainParam = nullptr;
     std::atomic<float>* linkIdParam = nullptr;
     std::atomic<float>* bypassParam = nullptr;
 
-public:
     GainLinkChannel link;
 
     std::atomic<int> currentLinkId { -1 };
@@ -92,21 +122,16 @@ public:
     std::atomic<float> peakDb { -60.0f };
     std::atomic<float> rmsDb { -60.0f };
 
-private:
     float rmsSum = 0.0f;   // audio thread only
     int rmsCount = 0;      // audio thread only
 
-public:
     std::atomic<float> displayGainDb { 0.0f };
     std::atomic<LinkRole> linkRole { LinkRole::alone };
     std::atomic<char> instanceLetter { 0 };
     std::atomic<bool> multipleInstances { false };
-    std::atomic<int> liveInstanceCount { 0 };
+    std::atomic<int> liveInstanceCount { 0 };      // the timer's own
     std::atomic<bool> masterClaimRequested { false };
 
-    const juce::String& getInstanceId() const noexcept { return instanceId; }
-
-private:
     int tickCounter = 0;
     int slaveSyncTicks = 0;
     juce::String instanceId;
@@ -114,16 +139,23 @@ private:
     // Set by a state load: the next tick recounts before it decides the role.
     std::atomic<bool> recountRequested { false };
 
+    // After a failed attempt at the record, the ticks to wait before the next one: doubling up
+    // to maxRecordRetryTicks, so that a name that stays unusable costs little.
+    int recordRetryTicks = 0;
+    int ticksUntilRecordRetry = 0;
+
     static constexpr int timerPeriodMs = 100;
     static constexpr int recountEveryTicks = 5;
     static constexpr int heartbeatEveryTicks = 20;
     static constexpr int slaveSyncAfterTicks = 5;
     static constexpr float gainSyncThresholdDb = 0.05f;
+    static constexpr int maxRecordRetryTicks = 20;
 
     void runBlock (juce::AudioBuffer<float>&, bool hostBypassed) noexcept;
     void publishByRole (float gainDb, bool bypassed) noexcept;
 
     void switchLinkId (int newId);
+    void noteRecordAttempt (bool attached) noexcept;
     void claimMaster();
     void releaseMasterClaim();
     void updateLinkRole (int liveCount);

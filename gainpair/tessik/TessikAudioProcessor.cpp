@@ -1,5 +1,7 @@
 #include "gainpair/tessik/TessikAudioProcessor.h"
 
+#include "gainpair/settings/LinkId.h"
+
 #include <cmath>
 #include <limits>
 
@@ -79,11 +81,7 @@ int TessikAudioProcessor::getLinkId() const noexcept
     if (linkIdParam == nullptr)
         return 1;
 
-    const auto id = linkIdParam->load (std::memory_order_relaxed);
-    if (! std::isfinite (id))
-        return 1;
-
-    return LinkLockFiles::clampLinkId ((int) juce::jlimit (-1000.0f, 1000.0f, id));
+    return LinkId::fromParameterValue (linkIdParam->load (std::memory_order_relaxed));
 }
 
 bool TessikAudioProcessor::isBypassed() const noexcept

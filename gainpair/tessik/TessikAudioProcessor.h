@@ -3,7 +3,8 @@
 #include "gainpair/link/DbSmoother.h"
 #include "gainpair/link/GainLinkChannel.h"
 #include "gainpair/link/LinkLockFiles.h"
-#include "gainpair/link/PairState.h"
+#include "gainpair/settings/PairParameters.h"
+#include "gainpair/settings/PairState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,14 +18,6 @@ class TessikAudioProcessor : public juce::AudioProcessor,
                              private juce::Timer
 {
 public:
-    // Every lock-file rewrite, Link ID switch and reopen of the record happens on this period.
-    static constexpr int timerIntervalMs = 2000;
-
-    // The partner's gain comes from another process: an accepted value is held within
-    // Lumora's range, and the total Tessik applies within the sum of both ranges.
-    static constexpr float maxPeerGainDb = 48.0f;
-    static constexpr float maxTotalDb = 60.0f;
-
     TessikAudioProcessor();
     ~TessikAudioProcessor() override;
 
@@ -54,48 +47,71 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    //==============================================================================
+    // What the editor reads. Everything here may be called on the message thread while audio
+    // runs; the values are single atomic words written by the audio thread or the link timer.
+
+    // Parameter values as the processor reads them (raw values; safe defaults when missing).
+    float getTrimDb() const noexcept;
+    int getLinkId() const noexcept;
+    bool isBypassed() const noexcept;
+
+    // The Link ID in use, and a switch the linkID parameter asked for that the timer has not
+    // made yet (-1: none).
+    int getCurrentLinkId() const noexcept { return currentLinkId.load(); }
+    int getPendingLinkId() const noexcept { return pendingLinkId.load(); }
+
+    // The partner's gain and bypass from the last accepted record, and the total gain the last
+    // block applied (the negated partner gain plus the trim).
+    float getPeerGainDb() const noexcept { return peerGainDb.load(); }
+    bool isPeerBypassed() const noexcept { return peerBypassed.load(); }
+    float getTotalAppliedDb() const noexcept { return totalAppliedDb.load(); }
+
+    // Output levels in dB (floor -100) for the editor's meter.
+    float getPeakDb() const noexcept { return peakDb.load(); }
+    float getRmsDb() const noexcept { return rmsDb.load(); }
+
+    // The parameter tree ("PARAMETERS"): "trim", "linkID" and "bypass".
+    juce::AudioProcessorValueTreeState parameters;
+
+private:
+    // Every lock-file rewrite, Link ID switch and reopen of the record happens on this period.
+    static constexpr int timerIntervalMs = 2000;
+
+    // The partner's gain comes from another process: an accepted value is held within
+    // Lumora's range, and the total Tessik applies within the sum of both ranges.
+    static constexpr float maxPeerGainDb = 48.0f;
+    static constexpr float maxTotalDb = 60.0f;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
     // The 2000 ms tick on the message thread: a pending Link ID switch, the lock-file
-    // heartbeat and, while no record is mapped, another attempt to open it. Public so that
-    // a test can drive the ticks by hand.
+    // heartbeat and, while no record is mapped, another attempt to open it.
     void timerCallback() override;
+
+    // Tests drive the link timer by hand.
+    friend struct LinkTimerTestAccess;
 
     // The Link ID a new instance takes: the freshest live Lumora on an ID without a live
     // Tessik, else the first ID without any live instance, else 1.
     int findLinkId();
 
-    float getTrimDb() const noexcept;
-    int getLinkId() const noexcept;
-    bool isBypassed() const noexcept;
-
-    int getCurrentLinkId() const noexcept { return currentLinkId.load(); }
-    int getPendingLinkId() const noexcept { return pendingLinkId.load(); }
-    const juce::String& getInstanceId() const noexcept { return instanceId; }
-    juce::File getLockFile() const;
-
-    juce::AudioProcessorValueTreeState parameters;
-
-private:
     std::atomic<float>* trimParam = nullptr;
     std::atomic<float>* linkIdParam = nullptr;
     std::atomic<float>* bypassParam = nullptr;
 
-public:
     GainLinkChannel link;
 
     std::atomic<int> currentLinkId { -1 };
     std::atomic<int> pendingLinkId { -1 };
 
-    // The partner's gain and bypass from the last accepted record, and the total applied by
-    // the last block; the editor shows them.
     std::atomic<float> peerGainDb { 0.0f };
     std::atomic<float> totalAppliedDb { 0.0f };
     std::atomic<bool> peerBypassed { false };
 
-    // Output levels in dB for the editor's meter.
     std::atomic<float> peakDb { -60.0f };
     std::atomic<float> rmsDb { -60.0f };
 
-private:
     DbSmoother compensationSmoother, trimSmoother;
 
     // Audio thread only.
@@ -104,14 +120,13 @@ private:
 
     juce::String instanceId;
 
-    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
-
     float compensationFor (float gainDb, bool bypassed) const noexcept { return bypassed ? 0.0f : -gainDb; }
     float trimTarget() const noexcept;
 
     // Takes the partner's values from a valid, fresh record; false leaves them as they were.
     bool acceptFreshRecord() noexcept;
 
+    juce::File getLockFile() const;
     void startLink();
     void switchLinkId();
     void refreshLockFile();

@@ -5,6 +5,7 @@
 
 #include "gainpair/link/LinkLockFiles.h"
 #include "gainpair/link/LinkPlatform.h"
+#include "gainpair/settings/LinkId.h"
 
 using LinkLockFiles::Kind;
 
@@ -17,7 +18,7 @@ int TessikAudioProcessor::findLinkId()
     juce::int64 best = 0;
     int result = 0;
 
-    for (int n = LinkLockFiles::minLinkId; n <= LinkLockFiles::maxLinkId; ++n)
+    for (int n = LinkId::min; n <= LinkId::max; ++n)
     {
         if (! LinkLockFiles::linkFolderExists (n))
             continue;
@@ -67,7 +68,7 @@ int TessikAudioProcessor::findLinkId()
         return result;
 
     // Phase 2: the first Link ID without any live instance. Nothing is deleted here.
-    for (int n = LinkLockFiles::minLinkId; n <= LinkLockFiles::maxLinkId; ++n)
+    for (int n = LinkId::min; n <= LinkId::max; ++n)
     {
         if (! LinkLockFiles::linkFolderExists (n))
             return n;
@@ -87,7 +88,7 @@ int TessikAudioProcessor::findLinkId()
             return n;
     }
 
-    return LinkLockFiles::minLinkId;
+    return LinkId::min;
 }
 
 juce::File TessikAudioProcessor::getLockFile() const
@@ -103,7 +104,7 @@ void TessikAudioProcessor::writeOwnLockFile (int id, bool createFolder)
 
 void TessikAudioProcessor::deleteOwnLockFile()
 {
-    if (currentLinkId.load() < LinkLockFiles::minLinkId)
+    if (currentLinkId.load() < LinkId::min)
         return;
 
     LinkLockFiles::deleteLockFile (getLockFile());
@@ -113,7 +114,7 @@ void TessikAudioProcessor::startLink()
 {
     instanceId = LinkLockFiles::makeInstanceId();
 
-    const int id = LinkLockFiles::clampLinkId (findLinkId());
+    const int id = LinkId::clamp (findLinkId());
 
     if (getLinkId() != id)
         if (auto* parameter = parameters.getParameter ("linkID"))

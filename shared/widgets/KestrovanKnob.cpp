@@ -7,24 +7,20 @@
 
 namespace
 {
-    constexpr float sweepStart = 3.926991f;   // 225 degrees
-    constexpr float sweepLength = 4.712389f;  // 270 degrees
-    constexpr float sweepEnd = 8.6393795f;    // 495 degrees
     constexpr double defaultTolerance = 0.0001;
     constexpr int timerIntervalMs = 16;
+    constexpr juce::uint8 editorOutlineAlpha = 0xcc;
 
-    const juce::Colour editorBackground { 0xff1a1a1a };
+    const juce::PathStrokeType& thinStroke()
+    {
+        static const juce::PathStrokeType stroke (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        return stroke;
+    }
 
     // Rounds halves away from zero.
     double roundToStep (double x, double step)
     {
         return std::round (x / step) * step;
-    }
-
-    // Rounds to the nearest integer, halves to even.
-    int roundHalfEven (double x)
-    {
-        return (int) std::nearbyint (x);
     }
 }
 
@@ -32,14 +28,14 @@ namespace
 void KestrovanKnob::RoundedEditorLAF::fillTextEditorBackground (juce::Graphics& g, int width, int height,
                                                                  juce::TextEditor&)
 {
-    g.setColour (editorBackground);
+    g.setColour (KitColours::editorBackground);
     g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 3.0f);
 }
 
 void KestrovanKnob::RoundedEditorLAF::drawTextEditorOutline (juce::Graphics& g, int width, int height,
                                                               juce::TextEditor&)
 {
-    g.setColour (accentColour.withAlpha ((juce::uint8) 0xcc));
+    g.setColour (accentColour.withAlpha (editorOutlineAlpha));
     g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 3.0f, 1.0f);
 }
 
@@ -61,9 +57,7 @@ KestrovanKnob::~KestrovanKnob()
 //==============================================================================
 void KestrovanKnob::setLabel (const juce::String& text)
 {
-    name = text;
-    const auto lower = text.toLowerCase();
-    labelText = lower.isEmpty() ? lower : lower.substring (0, 1).toUpperCase() + lower.substring (1);
+    labelText = KnobModel::labelTextFor (text);
     setTitle (text);
     setDescription ("Knob: " + text);
     repaint();
@@ -76,29 +70,14 @@ double KestrovanKnob::getValueProportion()
 
 float KestrovanKnob::angleForValue (double value)
 {
-    const auto p = (float) valueToProportionOfLength (value);
-    return p * sweepLength + sweepStart;
-}
-
-juce::uint8 KestrovanKnob::alphaOf (float x) noexcept
-{
-    if (! (x > 0.0f))
-        return 0;
-    if (x >= 1.0f)
-        return 255;
-    return (juce::uint8) roundHalfEven ((double) (x * 255.0f));
-}
-
-juce::Point<float> KestrovanKnob::pointAt (float angle, float rho) const noexcept
-{
-    return { centreX + rho * std::sin (angle), centreY - rho * std::cos (angle) };
+    return KnobModel::angleFor (valueToProportionOfLength (value));
 }
 
 double KestrovanKnob::step (bool shift) const noexcept
 {
     if (shift)
         return 0.1;
-    if (! isPair() && stepInterval > 0.0)
+    if (! isPairKit && stepInterval > 0.0)
         return stepInterval;
     return 0.5;
 }
@@ -128,61 +107,48 @@ void KestrovanKnob::resized()
 
 void KestrovanKnob::computeLayout()
 {
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
+    const auto layout = KnobModel::layoutFor (getWidth(), getHeight(), ! showsTexts(), fontScale);
 
-    if (w < 4.0f)
+    if (! layout)
         return;
 
-    const auto r = w / 2.0f;
-    const auto b = 0.42f * r;
-    radius = r;
-    bodyRadius = b;
-    arcRadius = pointerOuterRadius = 0.88f * r;
-    pointerInnerRadius = b + 0.04f * r;
+    geometry = *layout;
+    const auto& l = geometry;
+    const auto b = l.bodyRadius;
 
-    centreX = w / 2.0f;
-    centreY = (isPair() && ! showTexts) ? h / 2.0f : r;
-    valueTextY = centreY + b + 2.0f;
-
-    bodyBounds = { centreX - b, centreY - b, 2.0f * b, 2.0f * b };
-    knobBounds = { centreX - r, centreY - r, 2.0f * r, 2.0f * r };
-
-    trackArc.clear();
-    trackArc.addCentredArc (centreX, centreY, arcRadius, arcRadius, 0.0f, sweepStart, sweepEnd, true);
+    trackArc = l.trackArc();
 
     bodyCircle.clear();
-    bodyCircle.addEllipse (bodyBounds);
+    bodyCircle.addEllipse (l.bodyBounds);
 
-    shadeGradient = juce::ColourGradient (juce::Colour (0x00000000), centreX - 0.6f * b, centreY - 0.6f * b,
-                                          juce::Colour (0x99000000), centreX + 0.8f * b, centreY + 0.8f * b, false);
-    highlightGradient = juce::ColourGradient (juce::Colour (0x58ffffff), centreX - 0.6f * b, centreY - 0.6f * b,
-                                              juce::Colour (0x00ffffff), centreX + 0.1f * b, centreY + 0.1f * b, false);
-    vignetteGradient = juce::ColourGradient (juce::Colour (0x00000000), centreX, centreY,
-                                             juce::Colour (0x55000000), centreX + 0.7f * b, centreY + 0.7f * b, true);
+    shadeGradient = juce::ColourGradient (KitColours::bodyShade.withAlpha ((juce::uint8) 0), l.centreX - 0.6f * b, l.centreY - 0.6f * b,
+                                          KitColours::bodyShade, l.centreX + 0.8f * b, l.centreY + 0.8f * b, false);
+    highlightGradient = juce::ColourGradient (KitColours::bodyHighlight, l.centreX - 0.6f * b, l.centreY - 0.6f * b,
+                                              KitColours::bodyHighlight.withAlpha ((juce::uint8) 0), l.centreX + 0.1f * b, l.centreY + 0.1f * b, false);
+    vignetteGradient = juce::ColourGradient (KitColours::bodyVignette.withAlpha ((juce::uint8) 0), l.centreX, l.centreY,
+                                             KitColours::bodyVignette, l.centreX + 0.7f * b, l.centreY + 0.7f * b, true);
 
-    valueFont = KitFonts::font (fontScale * juce::jlimit (10.5f, 14.5f, 0.18f * w + 0.5f));
-    labelFont = KitFonts::font (fontScale * juce::jlimit (9.5f, 12.5f, 0.16f * w + 0.5f));
+    valueFont = KitFonts::font (l.valueFontHeight);
+    labelFont = KitFonts::font (l.labelFontHeight);
 
     layoutValid = true;
 }
 
 //==============================================================================
-void KestrovanKnob::paintPointer (juce::Graphics& g, float angle, juce::Colour colour) const
+KestrovanKnob::Look KestrovanKnob::currentLook()
 {
-    g.setColour (colour);
-    g.drawLine (juce::Line<float> (pointAt (angle, pointerInnerRadius), pointAt (angle, pointerOuterRadius)), 1.3f);
+    Look look;
+    look.value = getValue();
+    look.angle = angleForValue (look.value);
 
-    const auto s = 0.1f * radius;
-    const auto sinA = std::sin (angle);
-    const auto cosA = std::cos (angle);
-    const auto apex = pointAt (angle, pointerOuterRadius);
-    const juce::Point<float> base { apex.x - 1.5f * s * sinA, apex.y + 1.5f * s * cosA };
-    const juce::Point<float> side { 0.5f * s * cosA, 0.5f * s * sinA };
+    const auto defaultValue = getDoubleClickReturnValue();
+    look.atDefault = std::abs (look.value - defaultValue) <= defaultTolerance;
+    // An out-of-range default would give an angle outside the sweep (or none at all on a skewed range).
+    look.defaultAngle = angleForValue (clampToRange (defaultValue));
 
-    juce::Path tip;
-    tip.addTriangle (apex, base + side, base - side);
-    g.fillPath (tip);
+    look.highlight = arcHighlight && ! isPairKit;
+    look.arcColour = look.highlight ? KitColours::violet : KitColours::accent;
+    return look;
 }
 
 void KestrovanKnob::paint (juce::Graphics& g)
@@ -194,126 +160,177 @@ void KestrovanKnob::paint (juce::Graphics& g)
     if (! layoutValid)
         return;
 
-    const auto value = getValue();
-    const auto defaultValue = getDoubleClickReturnValue();
-    const auto a = angleForValue (value);
-    const bool atDefault = std::abs (value - defaultValue) <= defaultTolerance;
-    // An out-of-range default would give an angle outside the sweep (or none at all on a skewed range).
-    const auto a0 = angleForValue (clampToRange (defaultValue));
+    const auto look = currentLook();
 
-    const bool highlight = arcHighlight && ! isPair();
-    const auto arcColour = highlight ? KitColours::violet : KitColours::accent;
-    const juce::PathStrokeType thinStroke (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    paintTrack (g);
+    paintValueArc (g, look);
+    paintBody (g);
+    paintRim (g, look);
+    paintFineRings (g);
+    paintVignette (g);
+    paintResetFlash (g);
+    paintTrail (g, look);
+    paintPointer (g, look.angle, pointerColour (look));
+    paintValueText (g, look.value);
+    paintLabel (g);
+}
 
-    // Track.
+void KestrovanKnob::paintTrack (juce::Graphics& g) const
+{
     g.setColour (KitColours::knobTrack);
-    g.strokePath (trackArc, thinStroke);
+    g.strokePath (trackArc, thinStroke());
+}
 
-    // Value arc, from the default towards the value.
-    if (! atDefault && std::abs (a - a0) > 0.001f)
+// From the default towards the value, in either direction.
+void KestrovanKnob::paintValueArc (juce::Graphics& g, const Look& look) const
+{
+    if (look.atDefault || std::abs (look.angle - look.defaultAngle) <= 0.001f)
+        return;
+
+    juce::Path arc;
+    arc.addCentredArc (geometry.centreX, geometry.centreY, geometry.arcRadius, geometry.arcRadius, 0.0f, look.defaultAngle, look.angle, true);
+
+    g.setColour (isPairKit ? KitColours::accentGlow : look.arcColour.withAlpha ((juce::uint8) 0x33));
+    g.strokePath (arc, juce::PathStrokeType (5.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setColour (look.arcColour);
+    g.strokePath (arc, thinStroke());
+}
+
+void KestrovanKnob::paintBody (juce::Graphics& g) const
+{
+    juce::Graphics::ScopedSaveState save (g);
+    g.reduceClipRegion (bodyCircle);
+    g.setColour (invertedLinked ? KitColours::invertedBody
+                                : (linked ? KitColours::linkedBody : KitColours::knobBody));
+    g.fillEllipse (geometry.bodyBounds);
+    g.setGradientFill (shadeGradient);
+    g.fillEllipse (geometry.bodyBounds);
+    g.setGradientFill (highlightGradient);
+    g.fillEllipse (geometry.bodyBounds);
+}
+
+void KestrovanKnob::paintRim (juce::Graphics& g, const Look& look) const
+{
+    g.setColour (rimColour (look));
+    g.drawEllipse (geometry.bodyBounds, 2.5f);
+}
+
+juce::Colour KestrovanKnob::rimColour (const Look& look) const
+{
+    if (look.highlight)
+        return KitColours::violet.withAlpha ((juce::uint8) 230);
+
+    if (look.atDefault)
+        return KitColours::idleGrey;
+
+    const auto base = invertedLinked ? KitColours::violet : KitColours::accent;
+    return base.withAlpha ((juce::uint8) (linked || invertedLinked ? 230 : 178));
+}
+
+void KestrovanKnob::paintFineRings (juce::Graphics& g) const
+{
+    const auto fineGlow = animation.getFineGlow();
+
+    if (fineGlow <= 0.0f)
+        return;
+
+    const auto ring = [&] (float rho, float alpha)
     {
-        juce::Path arc;
-        arc.addCentredArc (centreX, centreY, arcRadius, arcRadius, 0.0f, a0, a, true);
+        g.setColour (KitColours::accent.withAlpha (KitColours::alphaOf (alpha)));
+        g.drawEllipse (geometry.centreX - rho, geometry.centreY - rho, 2.0f * rho, 2.0f * rho, 4.0f * fineGlow);
+    };
+    ring (geometry.bodyRadius + 3.0f * fineGlow, fineGlow * 96.0f / 255.0f);
+    ring (geometry.bodyRadius + 6.0f * fineGlow, fineGlow * 37.0f / 255.0f);
+}
 
-        g.setColour (isPair() ? KitColours::accentGlow : arcColour.withAlpha ((juce::uint8) 0x33));
-        g.strokePath (arc, juce::PathStrokeType (5.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        g.setColour (arcColour);
-        g.strokePath (arc, thinStroke);
-    }
+void KestrovanKnob::paintVignette (juce::Graphics& g) const
+{
+    juce::Graphics::ScopedSaveState save (g);
+    g.reduceClipRegion (bodyCircle);
+    g.setGradientFill (vignetteGradient);
+    g.fillEllipse (geometry.bodyBounds);
+}
 
-    // Body.
-    {
-        juce::Graphics::ScopedSaveState save (g);
-        g.reduceClipRegion (bodyCircle);
-        g.setColour (invertedLinked ? KitColours::invertedBody
-                                    : (linked ? KitColours::linkedBody : KitColours::knobBody));
-        g.fillEllipse (bodyBounds);
-        g.setGradientFill (shadeGradient);
-        g.fillEllipse (bodyBounds);
-        g.setGradientFill (highlightGradient);
-        g.fillEllipse (bodyBounds);
-    }
+void KestrovanKnob::paintResetFlash (juce::Graphics& g) const
+{
+    const auto resetFlash = animation.getResetFlash();
 
-    // Rim.
-    {
-        juce::Colour rim;
-        if (highlight)
-            rim = KitColours::violet.withAlpha ((juce::uint8) 230);
-        else
-        {
-            const auto base = invertedLinked ? KitColours::violet : KitColours::accent;
-            if (atDefault)
-                rim = KitColours::idleGrey;
-            else if (linked || invertedLinked)
-                rim = base.withAlpha ((juce::uint8) 230);
-            else
-                rim = base.withAlpha ((juce::uint8) 178);
-        }
-        g.setColour (rim);
-        g.drawEllipse (bodyBounds, 2.5f);
-    }
+    if (resetFlash <= 0.0f)
+        return;
 
-    // Fine-mode rings.
-    if (fineGlow > 0.0f)
-    {
-        const auto ring = [&] (float rho, float alpha)
-        {
-            g.setColour (KitColours::accent.withAlpha (alphaOf (alpha)));
-            g.drawEllipse (centreX - rho, centreY - rho, 2.0f * rho, 2.0f * rho, 4.0f * fineGlow);
-        };
-        ring (bodyRadius + 3.0f * fineGlow, fineGlow * 96.0f / 255.0f);
-        ring (bodyRadius + 6.0f * fineGlow, fineGlow * 37.0f / 255.0f);
-    }
+    g.setGradientFill (juce::ColourGradient (KitColours::resetFlash.withAlpha (KitColours::alphaOf (0.7f * resetFlash)), geometry.centreX, geometry.centreY,
+                                             KitColours::resetFlash.withAlpha ((juce::uint8) 0), geometry.centreX + geometry.radius, geometry.centreY, true));
+    g.fillEllipse (geometry.knobBounds);
+}
 
-    // Vignette.
-    {
-        juce::Graphics::ScopedSaveState save (g);
-        g.reduceClipRegion (bodyCircle);
-        g.setGradientFill (vignetteGradient);
-        g.fillEllipse (bodyBounds);
-    }
-
-    // Reset flash.
-    if (resetFlash > 0.0f)
-    {
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (alphaOf (0.7f * resetFlash)),
-                                                 centreX, centreY,
-                                                 juce::Colour (0x00ffffff), centreX + radius, centreY, true));
-        g.fillEllipse (knobBounds);
-    }
-
-    // Trail, oldest first.
-    for (const auto& tick : trail)
+// Oldest first: each tick is a faint copy of the pointer.
+void KestrovanKnob::paintTrail (juce::Graphics& g, const Look& look) const
+{
+    for (const auto& tick : animation.getTrail())
         if (tick.alpha > 0.0f)
-            paintPointer (g, tick.angle, arcColour.withAlpha (alphaOf (0.15f * tick.alpha)));
+            paintPointer (g, tick.angle, look.arcColour.withAlpha (KitColours::alphaOf (0.15f * tick.alpha)));
+}
 
-    // Pointer.
-    paintPointer (g, a, highlight ? KitColours::violet : (atDefault ? KitColours::idleGrey : KitColours::accent));
+juce::Colour KestrovanKnob::pointerColour (const Look& look) const
+{
+    if (look.highlight)
+        return KitColours::violet;
 
-    const bool texts = ! isPair() || showTexts;
-    const auto w = (float) getWidth();
+    return look.atDefault ? KitColours::idleGrey : KitColours::accent;
+}
 
-    if (texts && valueEditor == nullptr)
-    {
-        g.setFont (valueFont);
-        g.setColour (KitColours::valueText);
-        g.drawText (getTextFromValue (value), juce::Rectangle<float> (0.0f, valueTextY, w, 14.0f),
-                    juce::Justification::centred, false);
-    }
+// The pointer line, then its arrow tip.
+void KestrovanKnob::paintPointer (juce::Graphics& g, float angle, juce::Colour colour) const
+{
+    g.setColour (colour);
+    g.drawLine (juce::Line<float> (geometry.pointAt (angle, geometry.pointerInnerRadius), geometry.pointAt (angle, geometry.pointerOuterRadius)), 1.3f);
 
-    if (texts)
-    {
-        g.setFont (labelFont);
-        g.setColour (KitColours::knobLabel);
-        g.drawText (labelText, juce::Rectangle<float> (0.0f, valueTextY + 14.0f, w, 13.0f),
-                    juce::Justification::centred, false);
-    }
+    const auto s = 0.1f * geometry.radius;
+    const auto sinA = std::sin (angle);
+    const auto cosA = std::cos (angle);
+    const auto apex = geometry.pointAt (angle, geometry.pointerOuterRadius);
+    const juce::Point<float> base { apex.x - 1.5f * s * sinA, apex.y + 1.5f * s * cosA };
+    const juce::Point<float> side { 0.5f * s * cosA, 0.5f * s * sinA };
+
+    juce::Path tip;
+    tip.addTriangle (apex, base + side, base - side);
+    g.fillPath (tip);
+}
+
+bool KestrovanKnob::showsTexts() const noexcept
+{
+    return ! isPairKit || showTexts;
+}
+
+// Hidden while the value editor shows the value instead.
+void KestrovanKnob::paintValueText (juce::Graphics& g, double value)
+{
+    if (! showsTexts() || valueEditor != nullptr)
+        return;
+
+    g.setFont (valueFont);
+    g.setColour (KitColours::valueText);
+    g.drawText (getTextFromValue (value), juce::Rectangle<float> (0.0f, geometry.valueTextY, (float) getWidth(), 14.0f),
+                juce::Justification::centred, false);
+}
+
+void KestrovanKnob::paintLabel (juce::Graphics& g) const
+{
+    if (! showsTexts())
+        return;
+
+    g.setFont (labelFont);
+    g.setColour (KitColours::knobLabel);
+    g.drawText (labelText, juce::Rectangle<float> (0.0f, geometry.valueTextY + 14.0f, (float) getWidth(), 13.0f),
+                juce::Justification::centred, false);
 }
 
 //==============================================================================
 void KestrovanKnob::mouseDown (const juce::MouseEvent& e)
 {
-    if (valueEditor != nullptr || editorClosing)
+    // A disabled knob ignores the user, as the framework's sliders do; values set by code
+    // (a linked partner, an attachment) still apply.
+    if (! isEnabled() || valueEditor != nullptr || editorClosing)
         return;
 
     if (e.mods.isAltDown())
@@ -327,14 +344,13 @@ void KestrovanKnob::mouseDown (const juce::MouseEvent& e)
     dragStartValue = getValue();
     fineAtAnchor = fineNow = e.mods.isShiftDown();
     dragging = true;
-    lastTrailAngle = -999.0f;
-    trail.clear();
-    if (isPair())
+    animation.startDrag();
+    if (isPairKit)
         fineStepAccumulator = 0.0;
 
     startAnimationTimer();
 
-    if (isPair() && onKnobDragStart)
+    if (isPairKit && onKnobDragStart)
         onKnobDragStart();
 
     repaint();
@@ -342,7 +358,7 @@ void KestrovanKnob::mouseDown (const juce::MouseEvent& e)
 
 void KestrovanKnob::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! dragging)
+    if (! dragging || ! isEnabled())
         return;
 
     const bool shift = e.mods.isShiftDown();
@@ -354,7 +370,7 @@ void KestrovanKnob::mouseDrag (const juce::MouseEvent& e)
         dragStartValue = getValue();
         dragStartScreenY = screenY;
         fineAtAnchor = shift;
-        if (isPair())
+        if (isPairKit)
             fineStepAccumulator = 0.0;
     }
 
@@ -365,7 +381,7 @@ void KestrovanKnob::mouseDrag (const juce::MouseEvent& e)
         const auto dy = (double) (dragStartScreenY - screenY);
         dragStartScreenY = screenY;
 
-        if (isPair() && shift)
+        if (isPairKit && shift)
         {
             fineStepAccumulator += 0.25 * dy;
             const auto n = std::trunc (fineStepAccumulator);
@@ -386,7 +402,7 @@ void KestrovanKnob::mouseDrag (const juce::MouseEvent& e)
     {
         const auto d = (double) (dragStartScreenY - screenY) / (shift ? 2600.0 : 1200.0) * (getMaximum() - getMinimum());
 
-        if (continuousDrag && ! isPair())
+        if (continuousDrag && ! isPairKit)
             v = dragStartValue + d;
         else
             v = roundToStep (dragStartValue + d, step (shift));
@@ -397,15 +413,25 @@ void KestrovanKnob::mouseDrag (const juce::MouseEvent& e)
 
 void KestrovanKnob::mouseUp (const juce::MouseEvent&)
 {
+    // A drag that began before the knob was disabled still ends here.
+    if (! dragging && ! isEnabled())
+        return;
+
     dragging = false;
     fineNow = false;
 
-    if (isPair() && onKnobDragEnd)
+    if (isPairKit && onKnobDragEnd)
         onKnobDragEnd();
 }
 
 void KestrovanKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    if (! isEnabled())
+    {
+        juce::Component::mouseWheelMove (e, wheel);   // on to the parent, as a disabled slider does
+        return;
+    }
+
     if (valueEditor != nullptr || editorClosing || wheel.deltaY == 0.0f)
         return;
 
@@ -414,12 +440,12 @@ void KestrovanKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
     const auto current = getValue();
     double v;
 
-    if (! isPair() && proportionalDrag)
+    if (! isPairKit && proportionalDrag)
     {
         const auto p = juce::jlimit (0.0, 1.0, valueToProportionOfLength (current) + direction * (shift ? 0.005 : 0.02));
         v = proportionOfLengthToValue (p);
     }
-    else if (! isPair() && continuousDrag)
+    else if (! isPairKit && continuousDrag)
     {
         // A step smaller than the slider's interval would be snapped straight back.
         const auto fraction = (shift ? 0.002 : 0.01) * (getMaximum() - getMinimum());
@@ -436,11 +462,15 @@ void KestrovanKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
 
 void KestrovanKnob::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    // Also the value editor: it could never take the keyboard focus, so it would never close.
+    if (! isEnabled())
+        return;
+
     if (e.mods.isCtrlDown())
     {
         setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);
-        resetFlash = 1.0f;
-        trail.clear();
+        animation.flash();
+        animation.clearTrail();
         startAnimationTimer();
         repaint();
         if (onReset)
@@ -488,10 +518,7 @@ void KestrovanKnob::showValueEditor()
     if (! layoutValid)
         computeLayout();
 
-    const int w = getWidth();
-    const int ew = roundHalfEven (0.5 * w);
-    const int ex = (w - ew) / 2;
-    const int ey = roundHalfEven ((double) valueTextY);
+    const auto opening = KnobModel::editorOpening (getWidth(), geometry.valueTextY);
 
     valueEditor = std::make_unique<juce::TextEditor> (juce::String());
     valueEditorLAF = std::make_unique<RoundedEditorLAF> (KitColours::accent);
@@ -499,16 +526,16 @@ void KestrovanKnob::showValueEditor()
 
     const auto value = getValue();
     juce::String text;
-    if (! isPair() && textFromValueFunction)
+    if (! isPairKit && textFromValueFunction)
         text = textFromValueFunction (value);
     else
         text = juce::String (value, 2);
 
     // Font and text colour apply to text inserted after they are set, so they come first.
-    valueEditor->setFont (KitFonts::font (juce::jlimit (10.0f, 14.0f, 0.18f * (float) w)));
-    valueEditor->setColour (juce::TextEditor::backgroundColourId, editorBackground);
+    valueEditor->setFont (KitFonts::font (KnobModel::editorFontHeight (getWidth())));
+    valueEditor->setColour (juce::TextEditor::backgroundColourId, KitColours::editorBackground);
     valueEditor->setColour (juce::TextEditor::textColourId, KitColours::accent);
-    valueEditor->setColour (juce::TextEditor::outlineColourId, KitColours::accent.withAlpha ((juce::uint8) 0xcc));
+    valueEditor->setColour (juce::TextEditor::outlineColourId, KitColours::accent.withAlpha (editorOutlineAlpha));
     valueEditor->setColour (juce::TextEditor::focusedOutlineColourId, KitColours::accent);
     valueEditor->setJustification (juce::Justification::centred);
     valueEditor->setIndents (4, 2);
@@ -522,9 +549,9 @@ void KestrovanKnob::showValueEditor()
     valueEditor->onEscapeKey = [safe] { if (safe != nullptr) safe->cancelValueEditor(); };
 
     addAndMakeVisible (*valueEditor);
-    valueEditor->setBounds (ex + ew / 4, ey + 8, ew / 2, 11);
-    juce::Desktop::getInstance().getAnimator().animateComponent (valueEditor.get(), { ex, ey, ew, 22 },
-                                                                 1.0f, 200, false, 0.0, 0.0);
+    valueEditor->setBounds (opening.from);
+    juce::Desktop::getInstance().getAnimator().animateComponent (valueEditor.get(), opening.to, opening.alpha,
+                                                                 opening.milliseconds, false, 0.0, 0.0);
     valueEditor->grabKeyboardFocus();
     repaint();
 }
@@ -537,12 +564,12 @@ void KestrovanKnob::commitValueEditor()
     editorClosing = true;
 
     const auto text = valueEditor->getText();
-    const double x = (! isPair() && valueFromTextFunction) ? valueFromTextFunction (text)
+    const double x = (! isPairKit && valueFromTextFunction) ? valueFromTextFunction (text)
                                                            : text.getDoubleValue();
 
     if (std::abs (x - getDoubleClickReturnValue()) <= defaultTolerance)
     {
-        resetFlash = 1.0f;
+        animation.flash();
         startAnimationTimer();
     }
 
@@ -590,10 +617,9 @@ void KestrovanKnob::animateValueEditorOut()
     if (valueEditor == nullptr)
         return;
 
-    const auto b = valueEditor->getBounds();
-    const juce::Rectangle<int> target (b.getX() + b.getWidth() / 2 - b.getWidth() / 4, b.getY() + 8,
-                                       b.getWidth() / 2, b.getHeight() / 2);
-    juce::Desktop::getInstance().getAnimator().animateComponent (valueEditor.get(), target, 0.0f, 180, false, 0.0, 0.0);
+    const auto closing = KnobModel::editorClosing (valueEditor->getBounds());
+    juce::Desktop::getInstance().getAnimator().animateComponent (valueEditor.get(), closing.to, closing.alpha,
+                                                                 closing.milliseconds, false, 0.0, 0.0);
 }
 
 void KestrovanKnob::closeValueEditor()
@@ -617,68 +643,12 @@ void KestrovanKnob::closeValueEditor()
 //==============================================================================
 void KestrovanKnob::timerCallback()
 {
+    // A hidden knob keeps its animations where they are; the timer keeps running.
     if (! isVisible())
         return;
 
-    bool active = false;
-
-    if (dragging)
-    {
-        const auto a = angleForValue (getValue());
-        if (std::abs (a - lastTrailAngle) > 0.001f)
-        {
-            trail.push_back ({ a, 1.0f });
-            while (trail.size() > maxTrailTicks)
-                trail.pop_front();
-            lastTrailAngle = a;
-        }
-        active = true;
-    }
-
-    for (auto& tick : trail)
-    {
-        if (tick.alpha > 0.0f)
-        {
-            tick.alpha = juce::jmax (0.0f, tick.alpha - 1.0f / 120.0f);
-            if (tick.alpha > 0.0f)
-                active = true;
-        }
-    }
-
-    if (resetFlash > 0.0f)
-    {
-        resetFlash = juce::jmax (0.0f, resetFlash - 1.0f / 18.0f);
-        active = true;
-    }
-
-    if (fineNow)
-    {
-        if (fineGlow < 1.0f)
-        {
-            fineGlow = juce::jmin (1.0f, fineGlow + 0.125f);
-            repaint();
-        }
-        else if (! active)
-        {
-            if (! dragging)
-                stopTimer();
-            return;
-        }
-    }
+    if (animation.advance (dragging, angleForValue (getValue()), fineNow))
+        repaint();
     else
-    {
-        if (fineGlow > 0.0f)
-        {
-            fineGlow = juce::jmax (0.0f, fineGlow - 1.0f / 12.0f);
-            repaint();
-        }
-        else if (! active)
-        {
-            if (! dragging)
-                stopTimer();
-            return;
-        }
-    }
-
-    repaint();
+        stopTimer();
 }

@@ -3,26 +3,9 @@
 #include "shared/widgets/KitColours.h"
 #include "shared/widgets/KitFonts.h"
 
-#include <cmath>
-
 namespace
 {
-    constexpr float floorDb = -99.0f;
-    constexpr double holdTimeoutMs = 3000.0;
-    constexpr float fadeStep = 1.0f / 30.0f;
-
-    // Every level above the floor is shown between -98 and +3 dB; anything that is not a number
-    // counts as the floor.
-    float clampLevel (float x) noexcept
-    {
-        if (std::isnan (x) || x <= floorDb)
-            return floorDb;
-
-        if (x < -98.0f)
-            return -98.0f;
-
-        return juce::jmin (x, 3.0f);
-    }
+    constexpr int timerIntervalMs = 16;
 
     juce::Colour segmentColour (int y, int top, int colH) noexcept
     {
@@ -41,16 +24,11 @@ namespace
 }
 
 //==============================================================================
-KestrovanMeter::KestrovanMeter (KitVariant v)
-    : variant (v),
-      clock ([] { return juce::Time::getMillisecondCounterHiRes(); }),
-      attackCoeff (coefficientForMs (1.0f)),
-      releaseCoeff (coefficientForMs (200.0f)),
-      rmsRiseCoeff (coefficientForMs (50.0f)),
-      rmsFallCoeff (coefficientForMs (300.0f))
+KestrovanMeter::KestrovanMeter()
+    : clock ([] { return juce::Time::getMillisecondCounterHiRes(); })
 {
     setOpaque (false);
-    startTimer (16);
+    startTimer (timerIntervalMs);
 }
 
 KestrovanMeter::~KestrovanMeter()
@@ -69,52 +47,16 @@ KestrovanMeter::~KestrovanMeter()
     settingsPanel.reset();
 }
 
-float KestrovanMeter::coefficientForMs (float ms) noexcept
-{
-    if (ms <= 0.0f)
-        return 1.0f;
-
-    return 1.0f - std::exp (-1.0f / (ms * 0.001f * 60.0f));
-}
-
-void KestrovanMeter::setClock (Clock newClock)
-{
-    clock = newClock != nullptr ? std::move (newClock)
-                                : Clock ([] { return juce::Time::getMillisecondCounterHiRes(); });
-}
-
 double KestrovanMeter::now() const
 {
     return clock();
 }
 
 //==============================================================================
-void KestrovanMeter::pushLevels (float p, float r)
+// The meter repaints on its timer, not on every push.
+void KestrovanMeter::pushLevels (float peakDb, float rmsDb)
 {
-    p = clampLevel (p);
-    r = clampLevel (r);
-
-    peakDb += (p - peakDb) * (p > peakDb ? attackCoeff : releaseCoeff);
-    rmsDb  += (r - rmsDb)  * (r > rmsDb ? rmsRiseCoeff : rmsFallCoeff);
-    hasNewData = true;
-
-    if (holdMode)
-    {
-        // A new maximum shows the line again, also after the read-out cleared it.
-        if (p > holdDb)
-        {
-            holdDb = p;
-            holdAlpha = 1.0f;
-        }
-    }
-    else if (p > holdDb || holdDb <= floorDb)
-    {
-        holdDb = p;
-        holdTime = now();
-        holdAlpha = 1.0f;
-        holdReleased = false;
-    }
-
+    levels.push (peakDb, rmsDb, now());
     needsRepaint = true;
 }
 
@@ -123,105 +65,42 @@ void KestrovanMeter::timerCallback()
     if (! isVisible())
         return;
 
-    bool shouldRepaint = needsRepaint;
+    const bool changed = levels.tick (now());
+
+    if (changed || needsRepaint)
+        repaint();
+
     needsRepaint = false;
-
-    if (! hasNewData)
-    {
-        if (peakDb > floorDb)
-        {
-            peakDb += (floorDb - peakDb) * releaseCoeff * 0.05f;
-            if (peakDb < -98.5f)
-                peakDb = floorDb;
-            shouldRepaint = true;
-        }
-
-        if (rmsDb > floorDb)
-        {
-            rmsDb += (floorDb - rmsDb) * rmsFallCoeff * 0.05f;
-            if (rmsDb < -98.5f)
-                rmsDb = floorDb;
-            shouldRepaint = true;
-        }
-    }
-
-    hasNewData = false;
-
-    if (! holdMode && holdDb > floorDb && ! holdReleased && holdTime > 0.0
-        && now() - holdTime >= holdTimeoutMs)
-    {
-        holdReleased = true;
-        shouldRepaint = true;
-    }
-
-    if (! holdMode && holdReleased && holdAlpha > 0.0f)
-    {
-        holdAlpha -= fadeStep;
-
-        if (holdAlpha <= 0.0f)
-        {
-            holdAlpha = 0.0f;
-            holdReleased = false;
-            holdDb = floorDb;
-        }
-    }
-    else if (! shouldRepaint)
-    {
-        return;
-    }
-
-    repaint();
 }
 
 //==============================================================================
 void KestrovanMeter::setHoldMode (bool on)
 {
-    holdMode = on;
-    holdReleased = false;
-
-    if (on)
-    {
-        holdAlpha = 1.0f;
-        holdTime = 0.0;
-    }
-    else
-    {
-        // The line vanishes at once, and with it the held value: no timeout is running that
-        // would ever release it.
-        holdAlpha = 0.0f;
-        holdDb = floorDb;
-        holdTime = 0.0;
-    }
-
+    levels.setHoldMode (on);
     repaint();
 }
 
 void KestrovanMeter::notifySettings()
 {
     if (onSettingsChanged != nullptr)
-        onSettingsChanged (attackMs, releaseMs, rmsWindowMs, brightness);
+        onSettingsChanged (levels.getAttackMs(), levels.getReleaseMs(), levels.getRmsWindowMs(), brightness);
 }
 
 void KestrovanMeter::setAttackMs (float ms)
 {
-    attackMs = ms;
-    attackCoeff = coefficientForMs (ms);
+    levels.setAttackMs (ms);
     notifySettings();
 }
 
 void KestrovanMeter::setReleaseMs (float ms)
 {
-    releaseMs = ms;
-    releaseCoeff = coefficientForMs (ms);
+    levels.setReleaseMs (ms);
     notifySettings();
 }
 
 void KestrovanMeter::setRmsWindowMs (float ms)
 {
-    const auto w = juce::jlimit (50.0f, 1000.0f, ms);
-    rmsWindowMs = w;
-    rmsRiseCoeff = coefficientForMs (0.167f * w);
-    rmsFallCoeff = coefficientForMs (w);
+    levels.setRmsWindowMs (ms);
     notifySettings();
 }
 
@@ -232,17 +111,10 @@ void KestrovanMeter::setBrightness (float percent)
     notifySettings();
 }
 
-void KestrovanMeter::applySettings (float newAttackMs, float newReleaseMs, float newRmsWindowMs, float newBrightness)
+void KestrovanMeter::applySettings (float attackMs, float releaseMs, float rmsWindowMs, float newBrightness)
 {
-    attackMs = newAttackMs;
-    releaseMs = newReleaseMs;
-    rmsWindowMs = juce::jlimit (50.0f, 1000.0f, newRmsWindowMs);
+    levels.setTimes (attackMs, releaseMs, rmsWindowMs);
     brightness = juce::jlimit (1.0f, 100.0f, newBrightness);
-
-    attackCoeff = coefficientForMs (attackMs);
-    releaseCoeff = coefficientForMs (releaseMs);
-    rmsRiseCoeff = coefficientForMs (0.167f * rmsWindowMs);
-    rmsFallCoeff = coefficientForMs (rmsWindowMs);
     repaint();
 }
 
@@ -272,71 +144,16 @@ juce::String KestrovanMeter::getTooltip()
 //==============================================================================
 void KestrovanMeter::computeLayout()
 {
-    const auto w = getWidth(), h = getHeight();
-
-    if (w < 4 || h < 20)
-        return;
-
-    const int pad = scalePosition == 0 ? 22 : 2;
-    const int scaleWidth = scalePosition == 0 || scalePosition == 1 ? 20 : 0;
-    const int barWidth = w - scaleWidth - 4;
-    const int barHeight = h - 39;
-
-    if (barWidth <= 0 || barHeight <= 0)
-        return;
-
-    captionArea = { (float) pad, 0.0f, (float) barWidth, 14.0f };
-    barArea     = { (float) pad, 16.0f, (float) barWidth, (float) barHeight };
-    readoutArea = { (float) pad, (float) (barHeight + 18), (float) barWidth, 19.0f };
-    scaleArea   = { scalePosition == 0 ? 0.0f : (float) (barWidth + pad + 2), 16.0f,
-                    (float) scaleWidth, (float) barHeight };
-    ledArea     = { (float) (pad + 2), 18.0f, (float) (barWidth - 4), (float) (barHeight - 4) };
-
-    layoutValid = true;
+    if (const auto l = MeterGeometry::forSize (getWidth(), getHeight(), scalePosition))
+    {
+        layout = *l;
+        layoutValid = true;
+    }
 }
 
 float KestrovanMeter::dbToY (float db) const noexcept
 {
-    if (! layoutValid)
-        return barArea.getCentreY();
-
-    const auto top = ledArea.getY() + 7.0f;
-    const auto range = ledArea.getHeight() - 16.0f;
-
-    if (db >= 0.0f)
-        return top - 2.0f * db;
-
-    if (db <= -48.0f)
-        return top + range;
-
-    return top + range - (db + 48.0f) / 48.0f * range;
-}
-
-juce::String KestrovanMeter::readoutTextFor (float db)
-{
-    if (db <= -98.95f)
-        return "-inf";
-
-    return (db >= 0.0f ? "+" : "") + juce::String (db, 1);
-}
-
-juce::Colour KestrovanMeter::getReadoutTextColour() const noexcept
-{
-    if (holdDb >= 0.0f)      return KitColours::clipRed;
-    if (holdMode)            return KitColours::accent;
-    if (holdDb > floorDb)    return juce::Colour (0xffe0e0e0);
-    return KitColours::meterLabel;
-}
-
-juce::Colour KestrovanMeter::getReadoutOutlineColour() const noexcept
-{
-    if (holdMode)
-        return KitColours::accent.withAlpha ((juce::uint8) 0x99);
-
-    if (holdDb > floorDb && holdAlpha > 0.0f)
-        return juce::Colour (0xff3a3a3a);
-
-    return juce::Colour (0xff2a2a2a);
+    return layoutValid ? layout.dbToY (db) : layout.barArea.getCentreY();
 }
 
 //==============================================================================
@@ -345,175 +162,229 @@ void KestrovanMeter::paint (juce::Graphics& g)
     if (! layoutValid)
         computeLayout();
 
-    if (caption.isNotEmpty())
-    {
-        g.setFont (KitFonts::font (9.0f));
-        g.setColour (KitColours::meterLabel);
-        g.drawText (caption, captionArea, juce::Justification::centred, false);
-    }
-
-    g.setColour (KitColours::meterBackground);
-    g.fillRoundedRectangle (barArea, 3.0f);
-    g.setColour (KitColours::outline);
-    g.drawRoundedRectangle (insetHalf (barArea), 3.0f, 1.0f);
-
+    paintCaption (g);
+    paintBar (g);
     {
         juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (barArea.toNearestInt());
-
-        const int lx = (int) ledArea.getX(), ly = (int) ledArea.getY();
-        const int lw = (int) ledArea.getWidth(), lh = (int) ledArea.getHeight();
-        const int colH = lh - 16;
-
-        if (colH > 0)
-        {
-            const int top = ly + 7;
-            const int bottom = top + colH;
-            const juce::Colour rmsColour (0xff454545);
-
-            g.setColour (juce::Colour (0xff0f0f0f));
-            g.fillRect (lx, ly, lw, lh);
-
-            g.setColour (KitColours::clipRed.withAlpha ((juce::uint8) 20));
-            g.fillRect (lx, ly, lw, 6);
-            g.setColour (juce::Colour (0xff2a2a2a));
-            g.fillRect (lx, ly + 6, lw, 1);
-
-            // Unlit segments.
-            for (int y = bottom - 2; y >= top; y -= 3)
-            {
-                g.setColour (segmentColour (y, top, colH).withAlpha ((juce::uint8) 18));
-                g.fillRect (lx, y, lw, 2);
-            }
-
-            g.setColour (KitColours::ledGreen.withAlpha ((juce::uint8) 18));
-            for (int y = bottom + 7; y >= bottom + 1; y -= 3)
-                g.fillRect (lx, y, lw, 2);
-
-            // RMS column, its low zone and its clip strip.
-            g.setColour (rmsColour);
-            {
-                const auto f = juce::jlimit (0.0f, 1.0f, (rmsDb + 48.0f) / 48.0f);
-                const int limit = bottom - (int) ((float) colH * f);
-                for (int y = bottom - 2; y >= limit; y -= 3)
-                    g.fillRect (lx, y, lw, 2);
-            }
-            {
-                const auto f = juce::jlimit (0.0f, 1.0f, (rmsDb + 98.0f) / 50.0f);
-                const int limit = bottom + 9 - (int) (8.0f * f);
-                for (int y = bottom + 7; y >= limit; y -= 3)
-                    g.fillRect (lx, y, lw, 2);
-            }
-            if (rmsDb > 0.0f)
-                g.fillRect (lx, ly, lw, 6);
-
-            // Peak column, inset into the RMS column.
-            int px, pw;
-            if (variant == KitVariant::wendrax)
-            {
-                px = lx + 5;
-                pw = lw - 10;
-            }
-            else
-            {
-                const int inset = juce::jlimit (1, 3, lw / 8);
-                px = lx + inset;
-                pw = lw - 2 * inset;
-            }
-
-            const auto q = brightness / 100.0f;
-            const int peakLimit = bottom - (int) ((float) colH * juce::jlimit (0.0f, 1.0f, (peakDb + 48.0f) / 48.0f));
-            const bool glow = q > 0.7f;
-            const auto v = glow ? (q - 0.7f) / 0.3f : 0.0f;
-            const int spread = (int) (4.0f * v);
-
-            auto drawGlow = [&] (int y, juce::Colour c)
-            {
-                g.setColour (c.withAlpha (0.22f * v));
-                g.fillRect (px - 2 * spread, y - 1, pw + 4 * spread, 4);
-                g.setColour (c.withAlpha (0.55f * v));
-                g.fillRect (px - spread, y, pw + 2 * spread, 2);
-            };
-
-            if (glow && bottom - 2 >= peakLimit)
-                for (int y = bottom - 2; y >= peakLimit; y -= 3)
-                    drawGlow (y, segmentColour (y, top, colH));
-
-            for (int y = bottom - 2; y >= peakLimit; y -= 3)
-            {
-                g.setColour (segmentColour (y, top, colH).withAlpha (q));
-                g.fillRect (px, y, pw, 2);
-            }
-
-            {
-                const auto f = juce::jlimit (0.0f, 1.0f, (peakDb + 98.0f) / 50.0f);
-                const int limit = bottom + 9 - (int) (8.0f * f);
-                for (int y = bottom + 7; y >= limit; y -= 3)
-                {
-                    if (glow)
-                        drawGlow (y, KitColours::ledGreen);
-
-                    g.setColour (KitColours::ledGreen.withAlpha (q));
-                    g.fillRect (px, y, pw, 2);
-                }
-            }
-
-            if (peakDb > 0.0f)
-            {
-                g.setColour (KitColours::clipRed.withAlpha (q));
-                g.fillRect (px, ly, pw, 6);
-            }
-        }
+        g.reduceClipRegion (layout.barArea.toNearestInt());
+        paintLedColumn (g);
     }
+    paintHoldLine (g);
+    paintScale (g);
+    paintReadout (g);
+}
 
-    // Hold line.
-    if (holdDb > floorDb && holdAlpha > 0.0f)
-    {
-        const auto y = dbToY (holdDb);
-        const auto a = holdAlpha;
-        const auto colour = holdMode ? KitColours::accent.withMultipliedAlpha (a)
-                                     : juce::Colours::white.withAlpha (0.85f * a);
-        g.setColour (colour);
-        g.fillRect (barArea.getX() + 1.0f, y - 1.0f, barArea.getWidth() - 2.0f, 2.0f);
-        g.setColour (colour.withAlpha (0.25f * a));
-        g.fillRect (barArea.getX() + 1.0f, y - 2.0f, barArea.getWidth() - 2.0f, 4.0f);
-    }
+void KestrovanMeter::paintCaption (juce::Graphics& g) const
+{
+    if (caption.isEmpty())
+        return;
 
-    // Scale.
-    if (scalePosition != 2)
-    {
-        g.setFont (KitFonts::font (9.0f));
+    g.setFont (KitFonts::font (9.0f));
+    g.setColour (KitColours::meterLabel);
+    g.drawText (caption, layout.captionArea, juce::Justification::centred, false);
+}
 
-        for (int level : { -36, -24, -18, -12, -6, 0 })
-        {
-            const auto ty = dbToY ((float) level);
-            const auto text = level == 0 ? juce::String ("0") : juce::String (-level);
-
-            g.setColour (juce::Colour (0xff555555));
-            if (scalePosition == 1)
-                g.fillRect (barArea.getRight() + 1.0f, ty, 3.0f, 0.8f);
-            else
-                g.fillRect (scaleArea.getRight() - 3.0f, ty, 3.0f, 0.8f);
-
-            g.setColour (juce::Colour (0xffaaaaaa));
-            if (scalePosition == 1)
-                g.drawText (text, juce::Rectangle<float> (barArea.getRight() + 4.0f, ty - 5.0f, scaleArea.getWidth() - 4.0f, 10.0f),
-                            juce::Justification::centredLeft, false);
-            else
-                g.drawText (text, juce::Rectangle<float> (scaleArea.getX(), ty - 5.0f, scaleArea.getWidth() - 4.0f, 10.0f),
-                            juce::Justification::centredRight, false);
-        }
-    }
-
-    // Read-out.
+void KestrovanMeter::paintBar (juce::Graphics& g) const
+{
     g.setColour (KitColours::meterBackground);
-    g.fillRoundedRectangle (readoutArea, 3.0f);
-    g.setColour (getReadoutOutlineColour());
-    g.drawRoundedRectangle (insetHalf (readoutArea), 3.0f, 1.0f);
+    g.fillRoundedRectangle (layout.barArea, 3.0f);
+    g.setColour (KitColours::outline);
+    g.drawRoundedRectangle (insetHalf (layout.barArea), 3.0f, 1.0f);
+}
 
-    g.setFont (juce::Font (9.5f));
-    g.setColour (getReadoutTextColour());
-    g.drawText (readoutTextFor (holdDb), readoutArea, juce::Justification::centred, false);
+//==============================================================================
+KestrovanMeter::LedColumn KestrovanMeter::ledColumn() const noexcept
+{
+    LedColumn led;
+    led.x = (int) layout.ledArea.getX();
+    led.y = (int) layout.ledArea.getY();
+    led.width = (int) layout.ledArea.getWidth();
+    led.height = (int) layout.ledArea.getHeight();
+    led.colH = led.height - 16;
+    led.top = led.y + 7;
+    led.bottom = led.top + led.colH;
+    return led;
+}
+
+int KestrovanMeter::LedColumn::columnLimit (float db) const noexcept
+{
+    return bottom - (int) ((float) colH * juce::jlimit (0.0f, 1.0f, (db + 48.0f) / 48.0f));
+}
+
+int KestrovanMeter::LedColumn::lowZoneLimit (float db) const noexcept
+{
+    return bottom + 9 - (int) (8.0f * juce::jlimit (0.0f, 1.0f, (db + 98.0f) / 50.0f));
+}
+
+// A short bar has no room for a column; its frame, hold line, scale and read-out still show.
+void KestrovanMeter::paintLedColumn (juce::Graphics& g) const
+{
+    const auto led = ledColumn();
+
+    if (led.colH <= 0)
+        return;
+
+    paintLedBackground (g, led);
+    paintUnlitSegments (g, led);
+    paintRmsColumn (g, led);
+    paintPeakColumn (g, led);
+}
+
+void KestrovanMeter::paintLedBackground (juce::Graphics& g, const LedColumn& led) const
+{
+    g.setColour (KitColours::ledBackground);
+    g.fillRect (led.x, led.y, led.width, led.height);
+
+    g.setColour (KitColours::clipRed.withAlpha ((juce::uint8) 20));
+    g.fillRect (led.x, led.y, led.width, 6);
+    g.setColour (KitColours::ledSeparator);
+    g.fillRect (led.x, led.y + 6, led.width, 1);
+}
+
+void KestrovanMeter::paintUnlitSegments (juce::Graphics& g, const LedColumn& led) const
+{
+    led.forColumnRows (led.top, [&] (int y)
+    {
+        g.setColour (segmentColour (y, led.top, led.colH).withAlpha ((juce::uint8) 18));
+        g.fillRect (led.x, y, led.width, 2);
+    });
+
+    g.setColour (KitColours::ledGreen.withAlpha ((juce::uint8) 18));
+    led.forLowZoneRows (led.bottom + 1, [&] (int y) { g.fillRect (led.x, y, led.width, 2); });
+}
+
+// The RMS column, its low zone and its clip strip, across the column's full width.
+void KestrovanMeter::paintRmsColumn (juce::Graphics& g, const LedColumn& led) const
+{
+    const auto rmsDb = levels.getRmsDb();
+
+    g.setColour (KitColours::rmsSegment);
+    led.forColumnRows (led.columnLimit (rmsDb), [&] (int y) { g.fillRect (led.x, y, led.width, 2); });
+    led.forLowZoneRows (led.lowZoneLimit (rmsDb), [&] (int y) { g.fillRect (led.x, y, led.width, 2); });
+
+    if (rmsDb > 0.0f)
+        g.fillRect (led.x, led.y, led.width, 6);
+}
+
+//==============================================================================
+KestrovanMeter::PeakColumn KestrovanMeter::peakColumn (const LedColumn& led) const noexcept
+{
+    PeakColumn peak;
+
+    if (! isPairKit)
+    {
+        peak.x = led.x + 5;
+        peak.width = led.width - 10;
+    }
+    else
+    {
+        const int inset = juce::jlimit (1, 3, led.width / 8);
+        peak.x = led.x + inset;
+        peak.width = led.width - 2 * inset;
+    }
+
+    peak.limit = led.columnLimit (levels.getPeakDb());
+    peak.brightness = brightness / 100.0f;
+    peak.glow = peak.brightness > 0.7f;
+    peak.glowStrength = peak.glow ? (peak.brightness - 0.7f) / 0.3f : 0.0f;
+    peak.spread = (int) (4.0f * peak.glowStrength);
+    return peak;
+}
+
+// Inset into the RMS column: the glow of the lit rows, the lit rows, the low zone and the clip strip.
+void KestrovanMeter::paintPeakColumn (juce::Graphics& g, const LedColumn& led) const
+{
+    const auto peak = peakColumn (led);
+
+    if (peak.glow && led.bottom - 2 >= peak.limit)
+        led.forColumnRows (peak.limit, [&] (int y) { paintGlow (g, peak, y, segmentColour (y, led.top, led.colH)); });
+
+    led.forColumnRows (peak.limit, [&] (int y)
+    {
+        g.setColour (segmentColour (y, led.top, led.colH).withAlpha (peak.brightness));
+        g.fillRect (peak.x, y, peak.width, 2);
+    });
+
+    led.forLowZoneRows (led.lowZoneLimit (levels.getPeakDb()), [&] (int y)
+    {
+        if (peak.glow)
+            paintGlow (g, peak, y, KitColours::ledGreen);
+
+        g.setColour (KitColours::ledGreen.withAlpha (peak.brightness));
+        g.fillRect (peak.x, y, peak.width, 2);
+    });
+
+    if (levels.getPeakDb() > 0.0f)
+    {
+        g.setColour (KitColours::clipRed.withAlpha (peak.brightness));
+        g.fillRect (peak.x, led.y, peak.width, 6);
+    }
+}
+
+// A halo four rows high around a lit segment, then a core on it.
+void KestrovanMeter::paintGlow (juce::Graphics& g, const PeakColumn& peak, int y, juce::Colour colour) const
+{
+    g.setColour (colour.withAlpha (0.22f * peak.glowStrength));
+    g.fillRect (peak.x - 2 * peak.spread, y - 1, peak.width + 4 * peak.spread, 4);
+    g.setColour (colour.withAlpha (0.55f * peak.glowStrength));
+    g.fillRect (peak.x - peak.spread, y, peak.width + 2 * peak.spread, 2);
+}
+
+//==============================================================================
+void KestrovanMeter::paintHoldLine (juce::Graphics& g) const
+{
+    if (! levels.showsHoldLine())
+        return;
+
+    const auto y = dbToY (levels.getHoldDb());
+    const auto a = levels.getHoldAlpha();
+    const auto colour = levels.isHoldMode() ? KitColours::accent.withMultipliedAlpha (a)
+                                 : KitColours::holdLine.withAlpha (0.85f * a);
+    g.setColour (colour);
+    g.fillRect (layout.barArea.getX() + 1.0f, y - 1.0f, layout.barArea.getWidth() - 2.0f, 2.0f);
+    g.setColour (colour.withAlpha (0.25f * a));
+    g.fillRect (layout.barArea.getX() + 1.0f, y - 2.0f, layout.barArea.getWidth() - 2.0f, 4.0f);
+}
+
+// Tick marks and numbers at six levels, on the side the scale sits.
+void KestrovanMeter::paintScale (juce::Graphics& g) const
+{
+    if (scalePosition == 2)
+        return;
+
+    g.setFont (KitFonts::font (9.0f));
+
+    for (int level : { -36, -24, -18, -12, -6, 0 })
+    {
+        const auto ty = dbToY ((float) level);
+        const auto text = level == 0 ? juce::String ("0") : juce::String (-level);
+
+        g.setColour (KitColours::scaleTick);
+        if (scalePosition == 1)
+            g.fillRect (layout.barArea.getRight() + 1.0f, ty, 3.0f, 0.8f);
+        else
+            g.fillRect (layout.scaleArea.getRight() - 3.0f, ty, 3.0f, 0.8f);
+
+        g.setColour (KitColours::scaleText);
+        if (scalePosition == 1)
+            g.drawText (text, juce::Rectangle<float> (layout.barArea.getRight() + 4.0f, ty - 5.0f, layout.scaleArea.getWidth() - 4.0f, 10.0f),
+                        juce::Justification::centredLeft, false);
+        else
+            g.drawText (text, juce::Rectangle<float> (layout.scaleArea.getX(), ty - 5.0f, layout.scaleArea.getWidth() - 4.0f, 10.0f),
+                        juce::Justification::centredRight, false);
+    }
+}
+
+void KestrovanMeter::paintReadout (juce::Graphics& g) const
+{
+    g.setColour (KitColours::meterBackground);
+    g.fillRoundedRectangle (layout.readoutArea, 3.0f);
+    g.setColour (levels.readoutOutlineColour());
+    g.drawRoundedRectangle (insetHalf (layout.readoutArea), 3.0f, 1.0f);
+
+    g.setFont (KitFonts::defaultFont (9.5f));
+    g.setColour (levels.readoutTextColour());
+    g.drawText (MeterLevels::readoutTextFor (levels.getHoldDb()), layout.readoutArea, juce::Justification::centred, false);
 }
 
 void KestrovanMeter::resized()
@@ -535,37 +406,22 @@ void KestrovanMeter::mouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isShiftDown())
     {
-        if (! holdMode)
-        {
-            holdMode = true;
-            holdDb = peakDb;
-            holdTime = 0.0;
-        }
-        else
-        {
-            holdMode = false;
-            holdTime = now();
-        }
-
-        holdAlpha = 1.0f;
-        holdReleased = false;
+        levels.toggleHoldMode (now());
 
         if (onHoldChanged != nullptr)
-            onHoldChanged (holdMode);
+            onHoldChanged (levels.isHoldMode());
 
         repaint();
         return;
     }
 
+    // Left and top edges inclusive, right and bottom exclusive.
     const auto pos = e.position;
 
-    if (pos.x >= readoutArea.getX() && pos.x < readoutArea.getRight()
-        && pos.y >= readoutArea.getY() && pos.y < readoutArea.getBottom())
+    if (pos.x >= layout.readoutArea.getX() && pos.x < layout.readoutArea.getRight()
+        && pos.y >= layout.readoutArea.getY() && pos.y < layout.readoutArea.getBottom())
     {
-        holdDb = floorDb;
-        holdAlpha = 0.0f;
-        holdTime = 0.0;
-        holdReleased = false;
+        levels.clearHold();
         repaint();
     }
 }
@@ -584,7 +440,7 @@ void KestrovanMeter::toggleSettingsPanel()
 
     if (auto* parent = getParentComponent())
     {
-        if (variant == KitVariant::wendrax)
+        if (! isPairKit)
         {
             // A click anywhere outside the panel lands on the overlay and only closes the panel.
             settingsOverlay = std::make_unique<SettingsOverlay> (*this);

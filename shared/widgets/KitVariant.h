@@ -1,8 +1,8 @@
 #pragma once
 
 // The widget kit is built into all three plug-ins. Wendrax's build and the gain pair's build
-// differ in a few behaviours; each widget carries its variant, whose default is fixed per
-// plug-in target by the compile definition KV_KIT_VARIANT (0 = Wendrax, 1 = gain pair).
+// differ in a few behaviours; which build this is, is fixed per plug-in target by the compile
+// definition KV_KIT_VARIANT (0 = Wendrax, 1 = gain pair).
 enum class KitVariant
 {
     wendrax = 0,
@@ -13,7 +13,5 @@ enum class KitVariant
  #define KV_KIT_VARIANT 0
 #endif
 
-constexpr KitVariant defaultKitVariant() noexcept
-{
-    return KV_KIT_VARIANT == 1 ? KitVariant::pair : KitVariant::wendrax;
-}
+constexpr KitVariant kitVariant = KV_KIT_VARIANT == 1 ? KitVariant::pair : KitVariant::wendrax;
+constexpr bool isPairKit = kitVariant == KitVariant::pair;

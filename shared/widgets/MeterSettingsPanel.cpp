@@ -1,4 +1,6 @@
 #include "shared/widgets/MeterSettingsPanel.h"
+#include "shared/widgets/KitColours.h"
+#include "shared/widgets/KitFonts.h"
 
 #include <cmath>
 
@@ -32,36 +34,36 @@ void KestrovanMeter::SettingsKnobLAF::drawRotarySlider (juce::Graphics& g, int x
 
     juce::Path track;
     track.addCentredArc (cx, cy, radius, radius, 0.0f, rotaryStartAngle, rotaryEndAngle, true);
-    g.setColour (juce::Colour (0xff3a3a3a));
+    g.setColour (KitColours::panelKnobTrack);
     g.strokePath (track, thin);
 
     juce::Path value;
     value.addCentredArc (cx, cy, radius, radius, 0.0f, rotaryStartAngle, angle, true);
-    g.setColour (juce::Colour (0x33daa520));
+    g.setColour (KitColours::accentGlow);
     g.strokePath (value, juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    g.setColour (juce::Colour (0xffdaa520));
+    g.setColour (KitColours::accent);
     g.strokePath (value, thin);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3c3c3c), cx - 0.4f * body, cy - 0.4f * body,
-                                             juce::Colour (0xff161616), cx + 0.5f * body, cy + 0.5f * body, false));
+    g.setGradientFill (juce::ColourGradient (KitColours::panelKnobLight, cx - 0.4f * body, cy - 0.4f * body,
+                                             KitColours::panelKnobDark, cx + 0.5f * body, cy + 0.5f * body, false));
     g.fillEllipse (cx - body, cy - body, 2.0f * body, 2.0f * body);
-    g.setColour (juce::Colour (0xff505050));
+    g.setColour (KitColours::panelKnobRim);
     g.drawEllipse (cx - body, cy - body, 2.0f * body, 2.0f * body, 0.8f);
 
     const auto s = std::sin (angle), c = std::cos (angle);
-    g.setColour (juce::Colour (0xffdaa520));
+    g.setColour (KitColours::accent);
     g.drawLine (cx + (body + 2.0f) * s, cy - (body + 2.0f) * c, cx + radius * s, cy - radius * c, 1.2f);
 }
 
 juce::Label* KestrovanMeter::SettingsKnobLAF::createSliderTextBox (juce::Slider& slider)
 {
     auto* label = juce::LookAndFeel_V4::createSliderTextBox (slider);
-    label->setFont (juce::Font (9.0f));
-    label->setColour (juce::Label::textColourId, juce::Colour (0xffaaaaaa));
+    label->setFont (KitFonts::defaultFont (9.0f));
+    label->setColour (juce::Label::textColourId, KitColours::panelValueText);
     label->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     label->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
-    label->setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xffdaa520));
-    label->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (0xff161616));
+    label->setColour (juce::Label::textWhenEditingColourId, KitColours::accent);
+    label->setColour (juce::Label::backgroundWhenEditingColourId, KitColours::panelEditBackground);
     return label;
 }
 
@@ -71,14 +73,14 @@ KestrovanMeter::SettingsPanel::SettingsPanel (KestrovanMeter& owner)
 {
     setOpaque (false);
 
-    configureKnob (attackKnob, attackLabel, "Attack", 0.1, 50.0, owner.getAttackMs(), 1.0, " ms");
-    configureKnob (releaseKnob, releaseLabel, "Release", 50.0, 2000.0, owner.getReleaseMs(), 200.0, " ms");
-    configureKnob (rmsWindowKnob, rmsWindowLabel, "RMS Win", 50.0, 1000.0, owner.getRmsWindowMs(), 300.0, " ms");
-    configureKnob (brightnessKnob, brightnessLabel, "Bright", 1.0, 100.0, owner.getBrightness(), 84.0, "%");
+    configureKnob (attackKnob, attackLabel, "Attack", 0.1, 50.0, owner.levels.getAttackMs(), 1.0, " ms");
+    configureKnob (releaseKnob, releaseLabel, "Release", 50.0, 2000.0, owner.levels.getReleaseMs(), 200.0, " ms");
+    configureKnob (rmsWindowKnob, rmsWindowLabel, "RMS Win", 50.0, 1000.0, owner.levels.getRmsWindowMs(), 300.0, " ms");
+    configureKnob (brightnessKnob, brightnessLabel, "Bright", 1.0, 100.0, owner.brightness, 84.0, "%");
 
-    closeButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff2a2a2a));
-    closeButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff888888));
-    closeButton.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff3a3a3a));
+    closeButton.setColour (juce::TextButton::buttonColourId, KitColours::closeButton);
+    closeButton.setColour (juce::TextButton::textColourOffId, KitColours::closeButtonText);
+    closeButton.setColour (juce::ComboBox::outlineColourId, KitColours::closeButtonOutline);
     closeButton.onClick = [&meter = ownerMeter] { meter.closeSettingsPanel(); };
     addAndMakeVisible (closeButton);
 
@@ -106,15 +108,15 @@ void KestrovanMeter::SettingsPanel::configureKnob (ResetSlider& knob, juce::Labe
     knob.setValue (value, juce::dontSendNotification);
     knob.setTextValueSuffix (suffix);
     knob.setLookAndFeel (&knobLAF);
-    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffaaaaaa));
+    knob.setColour (juce::Slider::textBoxTextColourId, KitColours::panelValueText);
     knob.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
     knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     addAndMakeVisible (knob);
 
     label.setText (text, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
-    label.setFont (juce::Font (9.0f));
-    label.setColour (juce::Label::textColourId, juce::Colour (0xff888888));
+    label.setFont (KitFonts::defaultFont (9.0f));
+    label.setColour (juce::Label::textColourId, KitColours::panelLabel);
     label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     addAndMakeVisible (label);
 }
@@ -123,13 +125,13 @@ void KestrovanMeter::SettingsPanel::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
 
-    g.setColour (juce::Colour (0xf0161616));
+    g.setColour (KitColours::panelBackground);
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 5.0f);
-    g.setColour (juce::Colour (0x99daa520));
+    g.setColour (KitColours::accentFrame);
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 5.0f, 1.0f);
 
-    g.setColour (juce::Colour (0xffdaa520));
-    g.setFont (juce::Font (9.5f, juce::Font::bold));
+    g.setColour (KitColours::accent);
+    g.setFont (KitFonts::defaultFont (9.5f, juce::Font::bold));
     g.drawText ("Meter Settings", juce::Rectangle<int> (0, 4, getWidth(), 14), juce::Justification::centred, true);
 }
 

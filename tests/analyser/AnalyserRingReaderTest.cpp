@@ -51,8 +51,8 @@ namespace
             written += n;
         }
 
-        AnalyserRingReader inputReader() const { return { processor->inFifo, processor->inFifoCount }; }
-        AnalyserRingReader outputReader() const { return { processor->outFifo, processor->outFifoCount }; }
+        AnalyserRingReader inputReader() const { return AnalyserRingReader (processor->getInputRing()); }
+        AnalyserRingReader outputReader() const { return AnalyserRingReader (processor->getOutputRing()); }
     };
 
     // Every frame is whole and follows the one before it. Answers the run index of the first frame.

@@ -2,39 +2,14 @@
 #include "wendrax/processor/WendraxAudioProcessor.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 #include "gainpair/tessik/TessikAudioProcessor.h"
-#include "gainpair/link/LinkTestEnvironment.h"
+#include "common/BusLayoutRules.h"
+#include "common/LinkTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
     using Set = juce::AudioChannelSet;
-
-    juce::AudioProcessor::BusesLayout layout (const Set& in, const Set& out)
-    {
-        juce::AudioProcessor::BusesLayout l;
-        if (! in.isDisabled()) l.inputBuses.add (in);
-        if (! out.isDisabled()) l.outputBuses.add (out);
-        return l;
-    }
-
-    struct LayoutCase { Set in, out; bool wendrax, lumora, tessik; };
-
-    const Set none, mono = Set::mono(), stereo = Set::stereo(), surround = Set::create5point1();
-
-    const LayoutCase layoutCases[] = {
-        //  in                      out       Wendrax Lumora Tessik
-        { stereo,                   stereo,   true,   true,  true  },
-        { Set::discreteChannels (2), stereo,  true,   false, true  },   // any two-channel input for Wendrax
-        { mono,                     stereo,   false,  false, true  },
-        { none,                     stereo,   false,  false, true  },
-        { mono,                     mono,     false,  true,  true  },
-        { stereo,                   mono,     false,  false, true  },
-        { none,                     mono,     false,  false, true  },
-        { surround,                 surround, false,  false, false },
-        { surround,                 stereo,   false,  false, true  },
-        { stereo,                   none,     false,  false, false },
-    };
 
     template <typename Processor>
     void expectFixedAnswers (Processor& p, const char* name, double tail)
@@ -77,12 +52,12 @@ TEST (ProcessorFrames, BusLayoutRules)
     LumoraAudioProcessor lumora;
     TessikAudioProcessor tessik;
 
-    for (const auto& c : layoutCases)
+    for (const auto& rule : BusLayoutRules::rules())
     {
-        SCOPED_TRACE ((c.in.getDescription() + " -> " + c.out.getDescription()).toStdString());
-        const auto l = layout (c.in, c.out);
-        EXPECT_EQ (wendrax.isBusesLayoutSupported (l), c.wendrax);
-        EXPECT_EQ (lumora.isBusesLayoutSupported (l), c.lumora);
-        EXPECT_EQ (tessik.isBusesLayoutSupported (l), c.tessik);
+        SCOPED_TRACE (BusLayoutRules::describe (rule));
+        const auto l = BusLayoutRules::layoutOf (rule);
+        EXPECT_EQ (wendrax.isBusesLayoutSupported (l), rule.wendrax);
+        EXPECT_EQ (lumora.isBusesLayoutSupported (l), rule.lumora);
+        EXPECT_EQ (tessik.isBusesLayoutSupported (l), rule.tessik);
     }
 }

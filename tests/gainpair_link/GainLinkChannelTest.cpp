@@ -1,7 +1,7 @@
 #include "LinkTestSupport.h"
 
 #include "gainpair/link/GainLinkChannel.h"
-#include "gainpair/link/LinkTestEnvironment.h"
+#include "common/LinkTestEnvironment.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 using linktest::Bytes;
 using linktest::RawRecord;
-using linktest::recordBytes;
+using linktest::bytesOf;
 
 namespace
 {
@@ -23,7 +23,7 @@ namespace
         Bytes snapshot (const GainLinkChannel& c)
         {
             Bytes b {};
-            EXPECT_TRUE (c.copyRecordBytes (b.data()));
+            EXPECT_TRUE (GainLinkChannelTestAccess::copyBytes (c, b));
             return b;
         }
 
@@ -37,7 +37,7 @@ TEST_F (GainLinkChannelTest, NewRecordTakesCreatorsValuesAndZeroElsewhere)
     ASSERT_TRUE (lumora.create (7, -3.5f, true));
     EXPECT_TRUE (lumora.isWriter());
     EXPECT_EQ (lumora.getMappedId(), 7);
-    EXPECT_EQ (snapshot (lumora), recordBytes (-3.5f, 1, t0, 1, 0, 0.0f));
+    EXPECT_EQ (snapshot (lumora), bytesOf ({ -3.5f, 1, t0, 1, 0, 0.0f }));
 }
 
 TEST_F (GainLinkChannelTest, RecordNameCarriesClampedIdAndUser)
@@ -168,7 +168,7 @@ TEST_F (GainLinkChannelTest, CreateOnExistingRecordOnlyStampsAndValidates)
 
     env.setNow (t0 + 2500);
     ASSERT_TRUE (second.create (4, -10.0f, false));
-    EXPECT_EQ (snapshot (second), recordBytes (3.0f, 1, t0 + 2500, 1, 'B', -1.5f));
+    EXPECT_EQ (snapshot (second), bytesOf ({ 3.0f, 1, t0 + 2500, 1, 'B', -1.5f }));
     EXPECT_TRUE (second.isWriter());
 }
 
@@ -226,8 +226,8 @@ TEST_F (GainLinkChannelTest, WriterSwitchInvalidatesOldRecordAndCreatesNew)
     ASSERT_TRUE (lumora.switchTo (8, -4.0f, true));
     EXPECT_EQ (lumora.getMappedId(), 8);
     EXPECT_TRUE (lumora.isWriter());
-    EXPECT_EQ (snapshot (lumora), recordBytes (-4.0f, 1, t0 + 1000, 1, 0, 0.0f));
-    EXPECT_EQ (snapshot (tessikOld), recordBytes (2.0f, 0, t0, 0, 0, 0.0f));
+    EXPECT_EQ (snapshot (lumora), bytesOf ({ -4.0f, 1, t0 + 1000, 1, 0, 0.0f }));
+    EXPECT_EQ (snapshot (tessikOld), bytesOf ({ 2.0f, 0, t0, 0, 0, 0.0f }));
 
     // The other Lumora's next publish makes the old record valid again.
     other.publish (1.0f, false);
@@ -269,7 +269,7 @@ TEST_F (GainLinkChannelTest, RecordLivesWhileAnyChannelHoldsIt)
 
         GainLinkChannel again;
         ASSERT_TRUE (again.create (14, 1.0f, false));
-        EXPECT_EQ (snapshot (again), recordBytes (6.0f, 0, t0, 1, 'C', -6.0f));
+        EXPECT_EQ (snapshot (again), bytesOf ({ 6.0f, 0, t0, 1, 'C', -6.0f }));
     }
 
     // Every channel is gone: the record was freed and the next one starts from zero.
@@ -279,5 +279,5 @@ TEST_F (GainLinkChannelTest, RecordLivesWhileAnyChannelHoldsIt)
 
     GainLinkChannel fresh;
     ASSERT_TRUE (fresh.create (14, -2.0f, true));
-    EXPECT_EQ (snapshot (fresh), recordBytes (-2.0f, 1, t0, 1, 0, 0.0f));
+    EXPECT_EQ (snapshot (fresh), bytesOf ({ -2.0f, 1, t0, 1, 0, 0.0f }));
 }

@@ -1,8 +1,12 @@
 #include "gainpair/link/LinkLockFiles.h"
 #include "gainpair/link/LinkPlatform.h"
-#include "gainpair/link/LinkTestEnvironment.h"
+#include "common/LinkTestEnvironment.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <thread>
 #include <functional>
 #include <limits>
 #include <string>
@@ -249,6 +253,52 @@ TEST_F (LockFilesTest, FoldersAreNeverReachedThroughSymbolicLinks)
     EXPECT_EQ (LumoraLockFiles::findLinkId ("me"), 1);
     EXPECT_FALSE (LinkLockFiles::writeLockFile (5, Kind::tessik, "t", "1", true));
     EXPECT_EQ (outside.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (LockFilesTest, FolderSwappedForALinkDuringWritesGetsNothing)
+{
+    // Someone who can rename inside the application-data folder swaps the GainLink folder with
+    // a link to a folder of theirs, back and forth, while heartbeats are written. Whatever the
+    // moment of a swap, nothing may be written into their folder.
+    const auto outside = env.root().getChildFile ("outside");
+    ASSERT_TRUE (outside.getChildFile ("ID_1").createDirectory());
+    ASSERT_TRUE (LinkLockFiles::ensureLinkFolder (1));
+
+    const auto linkRoot = env.root().getChildFile ("GainLink").getFullPathName();
+    const auto swapped = env.root().getChildFile ("GainLink.swap").getFullPathName();
+    ASSERT_EQ (::symlink (outside.getFullPathName().toRawUTF8(), swapped.toRawUTF8()), 0);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> swaps { 0 };
+    std::thread swapper ([&]
+    {
+        while (! stop.load())
+            if (::renameat2 (AT_FDCWD, linkRoot.toRawUTF8(), AT_FDCWD, swapped.toRawUTF8(), RENAME_EXCHANGE) == 0)
+                ++swaps;
+    });
+
+    const auto start = juce::Time::getMillisecondCounter();
+    int written = 0;
+
+    while (juce::Time::getMillisecondCounter() - start < 1500
+           && outside.getChildFile ("ID_1").getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*") == 0)
+    {
+        written += LumoraLockFiles::refreshLockFile (1, "me", 'A') ? 1 : 0;
+        written += LinkLockFiles::writeLockFile (1, Kind::tessik, "t", "1", false) ? 1 : 0;
+    }
+
+    stop = true;
+    swapper.join();
+
+    // Back to the real folder for the checks below.
+    if (LinkPlatform::isDirectoryNoFollow (juce::File (swapped)))
+        ASSERT_EQ (::renameat2 (AT_FDCWD, linkRoot.toRawUTF8(), AT_FDCWD, swapped.toRawUTF8(), RENAME_EXCHANGE), 0);
+
+    EXPECT_GT (swaps.load(), 100);
+    EXPECT_GT (written, 0) << "some heartbeats fell between swaps";
+    EXPECT_EQ (outside.getChildFile ("ID_1").getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    EXPECT_TRUE (LumoraLockFiles::refreshLockFile (1, "me", 'A'));
+    EXPECT_TRUE (folder (1).getChildFile ("lumora_me.lock").existsAsFile());
 }
 
 TEST_F (LockFilesTest, ExistingLinkRootIsMadePrivateOrRefused)

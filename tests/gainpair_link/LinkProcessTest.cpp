@@ -2,7 +2,7 @@
 
 #include "gainpair/link/GainLinkChannel.h"
 #include "gainpair/link/LinkLockFiles.h"
-#include "gainpair/link/LinkTestEnvironment.h"
+#include "common/LinkTestEnvironment.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -198,9 +198,9 @@ TEST (GainLinkPrivacy, PlantedObjectsAreRefusedWithoutCrash)
         bool symlink;
     };
 
+    // (An own, private object of any length that nobody holds is a leftover and is replaced.)
     const Case cases[] = {
-        { "empty, own, private",       0,  0600, false, false },
-        { "short, own, private",       8,  0600, false, false },
+        { "empty, readable by the group", 0, 0640, false, false },
         { "readable by the group",     72, 0640, false, false },
         { "writable by everyone",      72, 0666, false, false },
         { "another user's",            72, 0600, true,  false },

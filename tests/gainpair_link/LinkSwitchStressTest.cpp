@@ -1,5 +1,6 @@
 #include "gainpair/link/GainLinkChannel.h"
-#include "gainpair/link/LinkTestEnvironment.h"
+#include "common/LinkRecordAccess.h"
+#include "common/LinkTestEnvironment.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST (GainLinkSwitchStress, SwitchWaitsForAnOpenAudioAccess)
 
     std::thread audio ([&]
     {
-        lumora.accessViewForTesting ([&] (GainLinkRecord* record)
+        GainLinkChannelTestAccess::withView (lumora, [&] (GainLinkRecord* record)
         {
             accessOpen = true;
             std::this_thread::sleep_for (std::chrono::milliseconds (100));
@@ -137,7 +138,7 @@ TEST (GainLinkSwitchStress, PublishUnderWayCannotRevalidateTheRecordLeft)
 
     std::thread audio ([&]
     {
-        lumora.accessViewForTesting ([&] (GainLinkRecord* record)
+        GainLinkChannelTestAccess::withView (lumora, [&] (GainLinkRecord* record)
         {
             accessOpen = true;
 
@@ -165,7 +166,7 @@ TEST (GainLinkSwitchStress, PublishUnderWayCannotRevalidateTheRecordLeft)
     EXPECT_FALSE (tessikOld.readFresh (gain, bypassed));
     EXPECT_EQ (gain, 0.0f);
 
-    std::uint8_t bytes[GainLinkRecord::size] {};
-    ASSERT_TRUE (tessikOld.copyRecordBytes (bytes));
-    EXPECT_EQ (bytes[16], 0);
+    linktest::RecordFields fields;
+    ASSERT_TRUE (GainLinkChannelTestAccess::readFields (tessikOld, fields));
+    EXPECT_EQ (fields.valid, 0);
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "gainpair/link/GainLinkRecord.h"
+#include "common/LinkRecordAccess.h"
 #include "gainpair/link/LinkPlatform.h"
 
-#include <array>
-#include <cstdint>
-#include <cstring>
 #include <functional>
 #include <fcntl.h>
 #include <signal.h>
@@ -16,43 +13,6 @@
 
 namespace linktest
 {
-    using Bytes = std::array<std::uint8_t, GainLinkRecord::size>;
-
-    /** A record's bytes as a test expects them, built field by field. */
-    inline Bytes recordBytes (float gainDb, std::uint8_t bypassed, std::int64_t stampMs,
-                              std::uint8_t valid, std::uint8_t masterLetter, float totalAppliedDb)
-    {
-        Bytes b {};
-        std::memcpy (b.data() + 0, &gainDb, 4);
-        b[4] = bypassed;
-        std::memcpy (b.data() + 8, &stampMs, 8);
-        b[16] = valid;
-        b[17] = masterLetter;
-        std::memcpy (b.data() + 20, &totalAppliedDb, 4);
-        return b;
-    }
-
-    /** Direct access to a record, as another (possibly misbehaving) process would have it. */
-    class RawRecord
-    {
-    public:
-        explicit RawRecord (int id) { LinkPlatform::openExistingRecord (id, GainLinkRecord::size, mapping); }
-        ~RawRecord() { LinkPlatform::closeRecord (mapping); }
-
-        bool isOpen() const { return mapping.isOpen(); }
-        GainLinkRecord* operator->() const { return static_cast<GainLinkRecord*> (mapping.view); }
-
-        Bytes bytes() const
-        {
-            Bytes b {};
-            std::memcpy (b.data(), mapping.view, b.size());
-            return b;
-        }
-
-    private:
-        LinkPlatform::SharedRecord mapping;
-    };
-
     /** True when a shared-memory object of the record name of id exists at all. */
     inline bool recordObjectExists (int id)
     {

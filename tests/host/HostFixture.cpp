@@ -159,14 +159,52 @@ std::unique_ptr<juce::AudioPluginInstance> loadThroughJuceHost (const juce::File
     return manager.createPluginInstance (*found[0], sampleRate, blockSize, error);
 }
 
-juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState)
 {
-    juce::AudioProcessor::BusesLayout layout;
-    if (! in.isDisabled())
-        layout.inputBuses.add (in);
-    if (! out.isDisabled())
-        layout.outputBuses.add (out);
-    return layout;
+    juce::MemoryBlock component;
+    auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    if (outer != nullptr && outer->getChildByName ("IComponent") != nullptr)
+        component.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText());
+    return component;
+}
+
+juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component)
+{
+    juce::XmlElement outer ("VST3PluginState");
+    outer.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (outer, hostState);
+    return hostState;
+}
+
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    return nullptr;
+}
+
+ScopedTemporaryHome::ScopedTemporaryHome()
+{
+    if (const char* home = std::getenv ("HOME"))
+    {
+        hadHome = true;
+        previous = home;
+    }
+    folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                 .getNonexistentChildFile ("kv_host_test_home", "", false);
+    folder.createDirectory();
+    ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+}
+
+ScopedTemporaryHome::~ScopedTemporaryHome()
+{
+    if (hadHome)
+        ::setenv ("HOME", previous.toRawUTF8(), 1);
+    else
+        ::unsetenv ("HOME");
+    folder.deleteRecursively();
 }
 
 juce::MemoryBlock roundTripState (juce::AudioPluginInstance& a, juce::AudioPluginInstance& b)

@@ -44,8 +44,33 @@ constexpr juce::uint32 fourCC (const char (&c)[5])
          | ((juce::uint32) (unsigned char) c[2] << 8) | (juce::uint32) (unsigned char) c[3];
 }
 
-// Builds a buses layout from input and output channel sets (an empty set means no bus).
-juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out);
+// The host's state wraps the component's own bytes: XML "VST3PluginState" with them in base64
+// under "IComponent". These take them out and put them in.
+juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState);
+juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component);
+
+// The plug-in's parameter of that name (null when there is none).
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name);
+
+// HOME pointed at a fresh private folder while it lives, restored afterwards: the pair's
+// bundles keep their lock files under it, so a test sees only its own.
+class ScopedTemporaryHome
+{
+public:
+    ScopedTemporaryHome();
+    ~ScopedTemporaryHome();
+
+    // Where the link keeps its folders under this home.
+    juce::File linkFolder() const { return folder.getChildFile (".config/GainLink"); }
+
+private:
+    juce::String previous;
+    bool hadHome = false;
+    juce::File folder;
+
+    ScopedTemporaryHome (const ScopedTemporaryHome&) = delete;
+    ScopedTemporaryHome& operator= (const ScopedTemporaryHome&) = delete;
+};
 
 // The host-side state round trip: the state of `a` handed to `b`, then read back from `b`.
 juce::MemoryBlock roundTripState (juce::AudioPluginInstance& a, juce::AudioPluginInstance& b);

@@ -1,39 +1,13 @@
 // What a host sees of each module before any audio runs: factory information, class entries
 // and class IDs, read through the VST3 factory interfaces.
+#include "Bundles.h"
 #include "HostFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    struct ModuleCase
-    {
-        const char* name;
-        const char* bundlePath;
-        juce::uint32 manufacturer;
-        juce::uint32 pluginCode;
-        const char* subCategories;
-        const char* url;
-        const char* email;
-        std::array<juce::uint32, 4> foreignCid;   // a class ID the module must not create
-    };
-
-    constexpr juce::uint32 componentWord1 = 0x9182FAEB, controllerWord1 = 0x1234ABCD, word0 = 0xABCDEF01;
-
-    const ModuleCase modules[] = {
-        { "Wendrax", KV_BUNDLE_WENDRAX, fourCC ("Kstv"), fourCC ("WX2t"), "Fx|Tools", "", "",
-          { word0, componentWord1, fourCC ("Ktrv"), fourCC ("Lmrx") } },
-        { "Lumora", KV_BUNDLE_LUMORA, fourCC ("Ktrv"), fourCC ("Lmrx"), "Fx|Dynamics",
-          "https://kestrovane.com", "support@kestrovane.com",
-          { word0, controllerWord1, fourCC ("Ktrv"), fourCC ("Tssx") } },
-        { "Tessik", KV_BUNDLE_TESSIK, fourCC ("Ktrv"), fourCC ("Tssx"), "Fx|Dynamics",
-          "https://kestrovane.com", "support@kestrovane.com",
-          { word0, controllerWord1, fourCC ("Ktrv"), fourCC ("Lmrx") } },
-    };
-
-    void PrintTo (const ModuleCase& m, std::ostream* os) { *os << m.name; }
-
-    class ModuleIdentity : public ::testing::TestWithParam<ModuleCase> {};
+    class ModuleIdentity : public ::testing::TestWithParam<BundleCase> {};
 }
 
 TEST_P (ModuleIdentity, FactoryInformation)
@@ -78,7 +52,7 @@ TEST_P (ModuleIdentity, ClassEntries)
         EXPECT_EQ (c.wideVersion, "2.0.0");
         EXPECT_EQ (c.wideSubCategories, juce::String (m.subCategories));
 
-        const std::array<juce::uint32, 4> expected { word0, word1[i], m.manufacturer, m.pluginCode };
+        const std::array<juce::uint32, 4> expected { classIdWord0, word1[i], m.manufacturer, m.pluginCode };
         EXPECT_EQ (c.cid, expected);
     }
 
@@ -102,5 +76,5 @@ TEST_P (ModuleIdentity, LoadsInJuceHostWithItsName)
     EXPECT_FALSE (plugin->producesMidi());
 }
 
-INSTANTIATE_TEST_SUITE_P (Modules, ModuleIdentity, ::testing::ValuesIn (modules),
+INSTANTIATE_TEST_SUITE_P (Modules, ModuleIdentity, ::testing::ValuesIn (bundles()),
                           [] (const auto& info) { return std::string (info.param.name); });

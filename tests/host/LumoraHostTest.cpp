@@ -1,10 +1,10 @@
-// Lumora as a host drives it: buses, parameters, processing and the saved state.
+// What only Lumora shows a host: its gain after the ramp, the host's bypass, and its state
+// (the rest: PluginHostTest).
 #include "HostFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -13,42 +13,12 @@ namespace
         return loadThroughJuceHost (bundleFile (KV_BUNDLE_LUMORA));
     }
 
-    // The bundle joins the gain link in the user's application-data folder: give it a home of
-    // its own for the test so no real lock file is touched.
+    // The bundle joins the gain link in the user's application-data folder: a home of its own
+    // for each test.
     struct LumoraHost : ::testing::Test
     {
-        juce::TemporaryFile home { "lumora_host_home" };
-        juce::String previousHome;
-        bool hadHome = false;
-
-        LumoraHost()
-        {
-            if (const char* h = std::getenv ("HOME"))
-            {
-                hadHome = true;
-                previousHome = h;
-            }
-            home.getFile().createDirectory();
-            ::setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~LumoraHost() override
-        {
-            if (hadHome)
-                ::setenv ("HOME", previousHome.toRawUTF8(), 1);
-            else
-                ::unsetenv ("HOME");
-            home.getFile().deleteRecursively();
-        }
+        ScopedTemporaryHome home;
     };
-
-    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
-    {
-        for (auto* p : plugin.getParameters())
-            if (p->getName (100) == name)
-                return p;
-        return nullptr;
-    }
 
     // The plug-in's own "Bypass" parameter, third in its list (not the host's bypass switch).
     juce::AudioProcessorParameter* pluginBypass (juce::AudioPluginInstance& plugin)
@@ -57,27 +27,18 @@ namespace
         return params.size() > 2 ? params[2] : nullptr;
     }
 
-    // The host's state wraps the plug-in's own blob: XML "VST3PluginState" with the component's
-    // state in base64 under "IComponent".
+    // The plug-in's own state inside the host's, as XML, and back.
     std::unique_ptr<juce::XmlElement> pluginXml (const juce::MemoryBlock& hostState)
     {
-        auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        if (outer == nullptr || outer->getChildByName ("IComponent") == nullptr)
-            return nullptr;
-        juce::MemoryBlock component;
-        if (! component.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText()))
-            return nullptr;
+        const auto component = componentBytes (hostState);
         return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
     }
 
     juce::MemoryBlock hostStateOf (const juce::XmlElement& plugin)
     {
-        juce::MemoryBlock component, hostState;
+        juce::MemoryBlock component;
         juce::AudioProcessor::copyXmlToBinary (plugin, component);
-        juce::XmlElement outer ("VST3PluginState");
-        outer.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-        juce::AudioProcessor::copyXmlToBinary (outer, hostState);
-        return hostState;
+        return hostStateWith (component);
     }
 
     // Processes `numSamples` of a constant 0.5 in blocks of 480 and returns the last sample.
@@ -98,91 +59,6 @@ namespace
     }
 }
 
-TEST_F (LumoraHost, BusLayouts)
-{
-    auto plugin = loadLumora();
-    ASSERT_NE (plugin, nullptr);
-
-    EXPECT_EQ (plugin->getBus (true, 0)->getName(), "Input");
-    EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Output");
-
-    const auto stereo = juce::AudioChannelSet::stereo(), mono = juce::AudioChannelSet::mono();
-    struct Case { juce::AudioChannelSet in, out; bool accepted; };
-    const Case cases[] = {
-        { stereo, stereo, true },
-        { mono, mono, true },
-        { mono, stereo, false },
-        { stereo, mono, false },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE ((c.in.getDescription() + " -> " + c.out.getDescription()).toStdString());
-        EXPECT_EQ (plugin->checkBusesLayoutSupported (makeLayout (c.in, c.out)), c.accepted);
-    }
-}
-
-TEST_F (LumoraHost, ProcessesABlockAndKeepsItsState)
-{
-    auto plugin = loadLumora();
-    auto second = loadLumora();
-    ASSERT_NE (plugin, nullptr);
-    ASSERT_NE (second, nullptr);
-
-    plugin->prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> buffer (2, 512);
-    for (int i = 0; i < 512; ++i)
-        for (int ch = 0; ch < 2; ++ch)
-            buffer.setSample (ch, i, 0.25f * std::sin (0.05f * (float) i));
-    juce::MidiBuffer midi;
-    plugin->processBlock (buffer, midi);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < 512; ++i)
-            ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
-
-    juce::MemoryBlock original;
-    plugin->getStateInformation (original);
-    EXPECT_GT (original.getSize(), 0u);
-    EXPECT_EQ (roundTripState (*plugin, *second), original);
-    plugin->releaseResources();
-}
-
-TEST_F (LumoraHost, ParametersAsTheHostSeesThem)
-{
-    auto plugin = loadLumora();
-    ASSERT_NE (plugin, nullptr);
-
-    const auto& params = plugin->getParameters();
-    ASSERT_GE (params.size(), 3);
-    EXPECT_EQ (params[0]->getName (100), "Gain");
-    EXPECT_EQ (params[1]->getName (100), "Link ID");
-    EXPECT_EQ (params[2]->getName (100), "Bypass");
-
-    struct Case { int index; float normalised; const char* text; };
-    const Case cases[] = {
-        { 0, 0.5f, "0.0 dB" },
-        { 0, 1.0f, "48.0 dB" },
-        { 0, 0.0f, "-48.0 dB" },
-        { 0, 0.5625f, "6.0 dB" },
-        { 1, 0.0f, "1" },
-        { 1, 1.0f, "50" },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.text);
-        EXPECT_EQ (params[c.index]->getText (c.normalised, 100), c.text);
-    }
-
-    EXPECT_FLOAT_EQ (params[0]->getDefaultValue(), 0.5f);
-    EXPECT_FLOAT_EQ (params[2]->getDefaultValue(), 0.0f);
-
-    // The plug-in's "Bypass" is an ordinary parameter; the host's bypass switch is another one.
-    auto* hostBypass = plugin->getBypassParameter();
-    ASSERT_NE (hostBypass, nullptr);
-    EXPECT_NE (hostBypass, params[2]);
-}
-
 TEST_F (LumoraHost, AppliesItsGainAfterTheRamp)
 {
     auto plugin = loadLumora();
@@ -197,7 +73,7 @@ TEST_F (LumoraHost, AppliesItsGainAfterTheRamp)
         { -48.0f, false, std::pow (10.0f, -2.4f) },
     };
 
-    auto* gain = findParameter (*plugin, "Gain");
+    auto* gain = parameterNamed (*plugin, "Gain");
     auto* bypass = pluginBypass (*plugin);
     ASSERT_NE (gain, nullptr);
     ASSERT_NE (bypass, nullptr);
@@ -217,7 +93,7 @@ TEST_F (LumoraHost, HostBypassPassesTheAudioUnchanged)
     auto plugin = loadLumora();
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (48000.0, 480);
-    findParameter (*plugin, "Gain")->setValueNotifyingHost ((18.0f + 48.0f) / 96.0f);
+    parameterNamed (*plugin, "Gain")->setValueNotifyingHost ((18.0f + 48.0f) / 96.0f);
     runConstant (*plugin, 9600);
 
     EXPECT_EQ (runConstant (*plugin, 960, true), 0.5f);
@@ -230,14 +106,14 @@ TEST_F (LumoraHost, StateCarriesTheParametersToAnotherInstance)
     ASSERT_NE (a, nullptr);
     ASSERT_NE (b, nullptr);
 
-    findParameter (*a, "Gain")->setValueNotifyingHost (0.75f);   // +24 dB
+    parameterNamed (*a, "Gain")->setValueNotifyingHost (0.75f);   // +24 dB
     pluginBypass (*a)->setValueNotifyingHost (1.0f);
 
     juce::MemoryBlock state;
     a->getStateInformation (state);
     b->setStateInformation (state.getData(), (int) state.getSize());
 
-    EXPECT_FLOAT_EQ (findParameter (*b, "Gain")->getValue(), 0.75f);
+    EXPECT_FLOAT_EQ (parameterNamed (*b, "Gain")->getValue(), 0.75f);
     EXPECT_GT (pluginBypass (*b)->getValue(), 0.5f);
 
     auto xml = pluginXml (state);

@@ -1,55 +1,16 @@
-// Tessik as a host drives it: buses, parameters, processing and the saved state.
+// What only Tessik shows a host: its lock file, trim and bypass on the output, and its state
+// (the rest: PluginHostTest).
 #include "HostFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cmath>
 
 namespace
 {
     std::unique_ptr<juce::AudioPluginInstance> loadTessik()
     {
         return loadThroughJuceHost (bundleFile (KV_BUNDLE_TESSIK));
-    }
-
-    // The bundle keeps its lock files under the user's application-data folder, which follows
-    // HOME: point HOME at a private temporary folder while a test runs, so the real one is
-    // never touched.
-    class ScopedTemporaryHome
-    {
-    public:
-        ScopedTemporaryHome()
-        {
-            if (const char* home = std::getenv ("HOME"))
-                previous = home;
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getChildFile ("kv_tessik_host_" + juce::String (juce::Random::getSystemRandom().nextInt64()));
-            folder.createDirectory();
-            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~ScopedTemporaryHome()
-        {
-            if (previous.isNotEmpty())
-                ::setenv ("HOME", previous.toRawUTF8(), 1);
-            else
-                ::unsetenv ("HOME");
-            folder.deleteRecursively();
-        }
-
-        juce::File linkFolder() const { return folder.getChildFile (".config/GainLink"); }
-
-    private:
-        juce::String previous;
-        juce::File folder;
-    };
-
-    juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
-    {
-        for (auto* p : plugin.getParameters())
-            if (p->getName (100) == name)
-                return p;
-        return nullptr;
     }
 
     juce::AudioBuffer<float> runBlocks (juce::AudioPluginInstance& plugin, int numSamples, float value)
@@ -66,86 +27,12 @@ namespace
     }
 }
 
-TEST (TessikHost, BusLayouts)
+TEST (TessikHost, AnnouncesItselfWithALockFile)
 {
-    ScopedTemporaryHome home;
-    auto plugin = loadTessik();
-    ASSERT_NE (plugin, nullptr);
-
-    EXPECT_EQ (plugin->getBus (true, 0)->getName(), "Input");
-    EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Output");
-
-    const auto stereo = juce::AudioChannelSet::stereo(), mono = juce::AudioChannelSet::mono();
-    struct Case { juce::AudioChannelSet in, out; bool accepted; };
-    const Case cases[] = {
-        { stereo, stereo, true },
-        { mono, mono, true },
-        { stereo, mono, true },
-        { mono, stereo, true },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE ((c.in.getDescription() + " -> " + c.out.getDescription()).toStdString());
-        EXPECT_EQ (plugin->checkBusesLayoutSupported (makeLayout (c.in, c.out)), c.accepted);
-    }
-}
-
-TEST (TessikHost, ProcessesABlockAndKeepsItsState)
-{
-    ScopedTemporaryHome home;
-    auto plugin = loadTessik();
-    auto second = loadTessik();
-    ASSERT_NE (plugin, nullptr);
-    ASSERT_NE (second, nullptr);
-
-    plugin->prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> buffer (2, 512);
-    for (int i = 0; i < 512; ++i)
-        for (int ch = 0; ch < 2; ++ch)
-            buffer.setSample (ch, i, 0.25f * std::sin (0.05f * (float) i));
-    juce::MidiBuffer midi;
-    plugin->processBlock (buffer, midi);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < 512; ++i)
-            ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
-
-    juce::MemoryBlock original;
-    plugin->getStateInformation (original);
-    EXPECT_GT (original.getSize(), 0u);
-    EXPECT_EQ (roundTripState (*plugin, *second), original);
-    plugin->releaseResources();
-}
-
-TEST (TessikHost, DeclaresTrimLinkIdAndBypass)
-{
-    ScopedTemporaryHome home;
-    auto plugin = loadTessik();
-    ASSERT_NE (plugin, nullptr);
-
-    const auto& params = plugin->getParameters();
-    ASSERT_GE (params.size(), 3);
-    EXPECT_EQ (params[0]->getName (100), "Trim");
-    EXPECT_EQ (params[1]->getName (100), "Link ID");
-    EXPECT_EQ (params[2]->getName (100), "Bypass");
-
-    struct Case { int index; float normalised; const char* text; };
-    const Case cases[] = {
-        { 0, 0.5f, "0.0 dB" },
-        { 0, 0.5625f, "1.5 dB" },
-        { 0, 0.0f, "-12.0 dB" },
-        { 0, 1.0f, "12.0 dB" },
-        { 1, 0.0f, "1" },
-        { 1, 1.0f, "50" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (params[c.index]->getText (c.normalised, 100), c.text) << c.index << " at " << c.normalised;
-
-    EXPECT_FLOAT_EQ (params[0]->getDefaultValue(), 0.5f);
-    EXPECT_FLOAT_EQ (params[2]->getDefaultValue(), 0.0f);
-
     // The instance announced itself with a lock file on the Link ID it chose (the first).
+    ScopedTemporaryHome home;
+    auto plugin = loadTessik();
+    ASSERT_NE (plugin, nullptr);
     EXPECT_EQ (home.linkFolder().getChildFile ("ID_1").findChildFiles (juce::File::findFiles, false, "tessik_*.lock").size(), 1);
 }
 

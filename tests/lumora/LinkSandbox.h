@@ -2,23 +2,17 @@
 
 // A private gain link for one test: its own root folder, record names and (optionally) clock,
 // and a look into the records from outside any processor.
+#include "common/LinkRecordAccess.h"
+#include "common/LinkTestEnvironment.h"
 #include "gainpair/link/GainLinkChannel.h"
 #include "gainpair/link/LinkLockFiles.h"
-#include "gainpair/link/LinkTestEnvironment.h"
 
-#include <cstring>
 #include <map>
 #include <memory>
 
-struct RecordSnapshot
+struct RecordSnapshot : linktest::RecordFields
 {
     bool mapped = false;
-    float gainDb = 0.0f;
-    int bypassed = 0;
-    juce::int64 lastUpdateMs = 0;
-    int valid = 0;
-    char masterLetter = 0;
-    float totalAppliedDb = 0.0f;
 };
 
 class LinkSandbox
@@ -37,17 +31,7 @@ public:
             channel->open (linkId);
 
         RecordSnapshot s;
-        std::uint8_t bytes[72] {};
-        if (! channel->copyRecordBytes (bytes))
-            return s;
-
-        s.mapped = true;
-        std::memcpy (&s.gainDb, bytes + 0, 4);
-        s.bypassed = bytes[4];
-        std::memcpy (&s.lastUpdateMs, bytes + 8, 8);
-        s.valid = bytes[16];
-        s.masterLetter = (char) bytes[17];
-        std::memcpy (&s.totalAppliedDb, bytes + 20, 4);
+        s.mapped = GainLinkChannelTestAccess::readFields (*channel, s);
         return s;
     }
 

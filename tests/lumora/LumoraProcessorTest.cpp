@@ -2,6 +2,7 @@
 // the saved state, and what it publishes into the link record.
 #include "LinkSandbox.h"
 
+#include "common/LinkTimerTestAccess.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -171,22 +172,22 @@ TEST_F (LumoraProcessor, InputMeterAcrossBlocks)
         LumoraAudioProcessor p;
         p.prepareToPlay (48000.0, c.blockSize);
         setParam (p, "gain", 24.0f);   // the meter reads the input, before the gain
-        EXPECT_EQ (p.peakDb.load(), -60.0f);
-        EXPECT_EQ (p.rmsDb.load(), -60.0f);
+        EXPECT_EQ (p.getPeakDb(), -60.0f);
+        EXPECT_EQ (p.getRmsDb(), -60.0f);
 
         for (int block = 1; block <= c.blocksBeforeRms; ++block)
         {
             runConstant (p, c.blockSize, c.blockSize, -c.amplitude);
-            EXPECT_NEAR (p.peakDb.load(), db (c.amplitude), 1.0e-4f);
+            EXPECT_NEAR (p.getPeakDb(), db (c.amplitude), 1.0e-4f);
             if (block < c.blocksBeforeRms)
-                EXPECT_EQ (p.rmsDb.load(), -60.0f) << "block " << block;
+                EXPECT_EQ (p.getRmsDb(), -60.0f) << "block " << block;
         }
-        EXPECT_NEAR (p.rmsDb.load(), db (c.amplitude), 1.0e-3f);
+        EXPECT_NEAR (p.getRmsDb(), db (c.amplitude), 1.0e-3f);
 
         // Silence: the peak drops at once, the RMS window starts afresh.
         runConstant (p, 512, 512, 0.0f);
-        EXPECT_EQ (p.peakDb.load(), -100.0f);
-        EXPECT_EQ (p.rmsDb.load(), -100.0f);
+        EXPECT_EQ (p.getPeakDb(), -100.0f);
+        EXPECT_EQ (p.getRmsDb(), -100.0f);
     }
 }
 
@@ -200,8 +201,8 @@ TEST_F (LumoraProcessor, MeterWithoutInputChannels)
     juce::MidiBuffer midi;
     for (int i = 0; i < 4; ++i)
         p.processBlock (empty, midi);
-    EXPECT_EQ (p.peakDb.load(), -100.0f);
-    EXPECT_EQ (p.rmsDb.load(), -60.0f);
+    EXPECT_EQ (p.getPeakDb(), -100.0f);
+    EXPECT_EQ (p.getRmsDb(), -60.0f);
 }
 
 TEST_F (LumoraProcessor, NanInputStaysInItsSamples)
@@ -215,7 +216,7 @@ TEST_F (LumoraProcessor, NanInputStaysInItsSamples)
     juce::MidiBuffer midi;
     p.processBlock (buffer, midi);
     EXPECT_TRUE (std::isfinite (buffer.getSample (1, 3)));
-    EXPECT_TRUE (std::isfinite (p.peakDb.load()));
+    EXPECT_TRUE (std::isfinite (p.getPeakDb()));
 
     // The gain path keeps working for the next blocks.
     const auto out = runConstant (p, 8000, 64, 0.5f);
@@ -225,18 +226,18 @@ TEST_F (LumoraProcessor, NanInputStaysInItsSamples)
 TEST_F (LumoraProcessor, LinkIdParameterIsARequestForTheTimer)
 {
     LumoraAudioProcessor p;
-    const int current = p.currentLinkId.load();
+    const int current = p.getCurrentLinkId();
     ASSERT_NE (current, 7);
-    EXPECT_EQ (p.pendingLinkId.load(), -1);
+    EXPECT_EQ (p.getPendingLinkId(), -1);
 
     setParam (p, "linkID", 7.0f);
     runConstant (p, 64, 64);
-    EXPECT_EQ (p.currentLinkId.load(), current);
-    EXPECT_EQ (p.pendingLinkId.load(), 7);
+    EXPECT_EQ (p.getCurrentLinkId(), current);
+    EXPECT_EQ (p.getPendingLinkId(), 7);
 
-    p.timerCallback();
-    EXPECT_EQ (p.currentLinkId.load(), 7);
-    EXPECT_EQ (p.pendingLinkId.load(), -1);
+    LinkTimerTestAccess::tick (p);
+    EXPECT_EQ (p.getCurrentLinkId(), 7);
+    EXPECT_EQ (p.getPendingLinkId(), -1);
 }
 
 TEST_F (LumoraProcessor, SavedStateRoundTripsExactly)
@@ -281,20 +282,17 @@ TEST_F (LumoraProcessor, StateLoadJumpsTheGainOnTheNextBlock)
     LumoraAudioProcessor p;
     p.prepareToPlay (48000.0, 256);
     setParam (p, "gain", 10.0f);
-    runConstant (p, 1000, 250);   // a ramp to +10 dB is running
-    ASSERT_TRUE (p.gainSmoother.isSmoothing());
+    const auto ramp = runConstant (p, 1000, 250);   // a ramp to +10 dB is running
+    ASSERT_LT (ramp[998], ramp[999]);
 
+    // The load asks; the next block lands on the loaded gain from its first sample, and no ramp
+    // goes on after it.
     p.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (p.getDisplayGainDb(), -20.0f);
 
-    // The load asks; the audio thread's ramp is untouched until its next block.
-    EXPECT_TRUE (p.gainSmoother.hasPendingJump());
-    EXPECT_TRUE (p.gainSmoother.isSmoothing());
-    EXPECT_EQ (p.displayGainDb.load(), -20.0f);
-
-    const auto out = runConstant (p, 256, 256);
+    const auto out = runConstant (p, 512, 256);
     for (float v : out)
         ASSERT_FLOAT_EQ (v, std::pow (10.0f, -1.0f));
-    EXPECT_FALSE (p.gainSmoother.isSmoothing());
 }
 
 TEST_F (LumoraProcessor, StateLoadRules)
@@ -322,7 +320,7 @@ TEST_F (LumoraProcessor, StateLoadRules)
         SCOPED_TRACE (c.what);
         LumoraAudioProcessor p;
         p.editorWidth = 444;
-        const int before = p.currentLinkId.load();
+        const int before = p.getCurrentLinkId();
         ASSERT_NE (before, 9);
         ASSERT_NE (before, 50);
 
@@ -338,8 +336,8 @@ TEST_F (LumoraProcessor, StateLoadRules)
 
         EXPECT_EQ (p.editorWidth.load(), c.expectedWidth);
         EXPECT_EQ (p.isSpanish.load(), c.accepted);
-        EXPECT_EQ (p.currentLinkId.load(), before);
-        EXPECT_EQ (p.pendingLinkId.load(), c.accepted ? juce::jlimit (1, 50, c.linkId) : -1);
+        EXPECT_EQ (p.getCurrentLinkId(), before);
+        EXPECT_EQ (p.getPendingLinkId(), c.accepted ? juce::jlimit (1, 50, c.linkId) : -1);
         EXPECT_EQ (p.getLinkId(), c.accepted ? juce::jlimit (1, 50, c.linkId) : before);
     }
 }
@@ -379,7 +377,7 @@ TEST_F (LumoraProcessor, StateLoadWhileAudioRuns)
     {
         const auto& blob = blobs[i % 2];
         p.setStateInformation (blob.getData(), (int) blob.getSize());
-        p.timerCallback();
+        LinkTimerTestAccess::tick (p);
         juce::MemoryBlock saved;
         p.getStateInformation (saved);
     }

@@ -2,6 +2,7 @@
 // hand with the link's manual clock.
 #include "LinkSandbox.h"
 
+#include "common/LinkTimerTestAccess.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -65,7 +68,7 @@ namespace
         void tick (Ps&... ps)
         {
             sandbox.env.advance (100);
-            (ps.timerCallback(), ...);
+            (LinkTimerTestAccess::tick (ps), ...);
         }
 
         template <typename... Ps>
@@ -81,14 +84,14 @@ namespace
             setParam (p, "linkID", (float) id);
             block (p);
             sandbox.env.advance (1);
-            p.timerCallback();
-            ASSERT_EQ (p.currentLinkId.load(), id);
+            LinkTimerTestAccess::tick (p);
+            ASSERT_EQ (p.getCurrentLinkId(), id);
         }
 
         // True when a block of p stamps the record of its Link ID.
         bool publishes (LumoraAudioProcessor& p)
         {
-            const int id = p.currentLinkId.load();
+            const int id = p.getCurrentLinkId();
             const auto before = sandbox.record (id).lastUpdateMs;
             sandbox.env.advance (3);
             block (p);
@@ -102,32 +105,31 @@ TEST_F (LumoraRoles, ALoneInstancePublishesOnEveryBlock)
     auto a = make();
     setParam (*a, "gain", 7.5f);
     tick (*a);
-    EXPECT_EQ (a->linkRole.load(), LinkRole::alone);
-    EXPECT_FALSE (a->multipleInstances.load());
-    EXPECT_EQ (a->liveInstanceCount.load(), 1);
-    EXPECT_EQ (a->instanceLetter.load(), 'A');
+    EXPECT_EQ (a->getLinkRole(), LinkRole::alone);
+    EXPECT_FALSE (a->hasMultipleInstances());
+    EXPECT_EQ (a->getInstanceLetter(), 'A');
 
     EXPECT_TRUE (publishes (*a));
-    const auto r = sandbox.record (a->currentLinkId);
+    const auto r = sandbox.record (a->getCurrentLinkId());
     EXPECT_EQ (r.gainDb, 7.5f);
     EXPECT_EQ (r.bypassed, 0);
     EXPECT_EQ (r.valid, 1);
     EXPECT_EQ (r.lastUpdateMs, LinkPlatform::nowMs());
-    EXPECT_EQ (a->displayGainDb.load(), 7.5f);
+    EXPECT_EQ (a->getDisplayGainDb(), 7.5f);
 
     setParam (*a, "bypass", 1.0f);
     block (*a);
-    EXPECT_EQ (sandbox.record (a->currentLinkId).bypassed, 1);
+    EXPECT_EQ (sandbox.record (a->getCurrentLinkId()).bypassed, 1);
 }
 
 TEST_F (LumoraRoles, NewInstancesTakeFreeLinkIds)
 {
     auto a = make();
     auto b = make();
-    EXPECT_EQ (a->currentLinkId.load(), 1);
-    EXPECT_EQ (b->currentLinkId.load(), 2);
+    EXPECT_EQ (a->getCurrentLinkId(), 1);
+    EXPECT_EQ (b->getCurrentLinkId(), 2);
     EXPECT_EQ (b->getLinkId(), 2);   // the parameter follows the choice
-    EXPECT_EQ (b->instanceLetter.load(), 'A');
+    EXPECT_EQ (b->getInstanceLetter(), 'A');
 }
 
 TEST_F (LumoraRoles, TwoWithoutAClaimBothWait)
@@ -138,11 +140,10 @@ TEST_F (LumoraRoles, TwoWithoutAClaimBothWait)
     tick (*a, *b);   // a's count still says 1 until its next recount
 
     ticks (5, *a, *b);
-    EXPECT_EQ (a->linkRole.load(), LinkRole::waiting);
-    EXPECT_EQ (b->linkRole.load(), LinkRole::waiting);
-    EXPECT_TRUE (a->multipleInstances.load() && b->multipleInstances.load());
-    EXPECT_EQ (a->liveInstanceCount.load(), 2);
-    EXPECT_NE (a->instanceLetter.load(), b->instanceLetter.load());
+    EXPECT_EQ (a->getLinkRole(), LinkRole::waiting);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::waiting);
+    EXPECT_TRUE (a->hasMultipleInstances() && b->hasMultipleInstances());
+    EXPECT_NE (a->getInstanceLetter(), b->getInstanceLetter());
 
     EXPECT_FALSE (publishes (*a));
     EXPECT_FALSE (publishes (*b));
@@ -166,7 +167,7 @@ TEST_F (LumoraRoles, AClaimMakesMasterAndSlavesAndTheSlavesFollow)
     moveTo (*b, 1);
     moveTo (*c, 1);
     ticks (5, *a, *b, *c);
-    ASSERT_EQ (a->liveInstanceCount.load(), 3);
+    ASSERT_TRUE (a->hasMultipleInstances() && b->hasMultipleInstances() && c->hasMultipleInstances());
 
     setParam (*a, "gain", -9.0f);
     setParam (*b, "gain", 4.0f);
@@ -174,10 +175,10 @@ TEST_F (LumoraRoles, AClaimMakesMasterAndSlavesAndTheSlavesFollow)
     a->requestMasterClaim();
     tick (*a, *b, *c);
 
-    EXPECT_EQ (a->linkRole.load(), LinkRole::master);
-    EXPECT_EQ (b->linkRole.load(), LinkRole::slave);
-    EXPECT_EQ (c->linkRole.load(), LinkRole::slave);
-    EXPECT_EQ (sandbox.record (1).masterLetter, a->instanceLetter.load());
+    EXPECT_EQ (a->getLinkRole(), LinkRole::master);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::slave);
+    EXPECT_EQ (c->getLinkRole(), LinkRole::slave);
+    EXPECT_EQ (sandbox.record (1).masterLetter, a->getInstanceLetter());
 
     EXPECT_TRUE (publishes (*a));
     EXPECT_FALSE (publishes (*b));
@@ -185,7 +186,7 @@ TEST_F (LumoraRoles, AClaimMakesMasterAndSlavesAndTheSlavesFollow)
     EXPECT_EQ (sandbox.record (1).gainDb, -9.0f);
 
     // A slave shows the master's gain at once but keeps its own parameters for five ticks.
-    EXPECT_EQ (b->displayGainDb.load(), -9.0f);
+    EXPECT_EQ (b->getDisplayGainDb(), -9.0f);
     for (int i = 0; i < 4; ++i)
     {
         block (*a);
@@ -207,9 +208,9 @@ TEST_F (LumoraRoles, AClaimMakesMasterAndSlavesAndTheSlavesFollow)
     // A claim in c moves the lead.
     c->requestMasterClaim();
     tick (*c, *a, *b);
-    EXPECT_EQ (c->linkRole.load(), LinkRole::master);
-    EXPECT_EQ (a->linkRole.load(), LinkRole::slave);
-    EXPECT_EQ (b->linkRole.load(), LinkRole::slave);
+    EXPECT_EQ (c->getLinkRole(), LinkRole::master);
+    EXPECT_EQ (a->getLinkRole(), LinkRole::slave);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::slave);
 }
 
 TEST_F (LumoraRoles, SlaveGainThreshold)
@@ -222,14 +223,14 @@ TEST_F (LumoraRoles, SlaveGainThreshold)
         SCOPED_TRACE (c.slaveGain);
         auto a = make();
         auto b = make();
-        moveTo (*b, a->currentLinkId);
+        moveTo (*b, a->getCurrentLinkId());
         setParam (*a, "gain", 3.0f);
         setParam (*b, "gain", c.slaveGain);
         a->requestMasterClaim();
         ticks (5, *a, *b);
         block (*a);
         tick (*a, *b);
-        ASSERT_EQ (b->linkRole.load(), LinkRole::slave);
+        ASSERT_EQ (b->getLinkRole(), LinkRole::slave);
 
         ticks (6, *a, *b);
         block (*a);
@@ -248,7 +249,7 @@ TEST_F (LumoraRoles, SlaveKeepsItsValuesWhenTheMasterStopsPublishing)
     moveTo (*b, 1);
     a->requestMasterClaim();
     ticks (5, *a, *b);
-    ASSERT_EQ (b->linkRole.load(), LinkRole::slave);
+    ASSERT_EQ (b->getLinkRole(), LinkRole::slave);
 
     // The master's host stops calling its audio: its last stamp ages past 6 s while both
     // timers keep running.
@@ -257,7 +258,7 @@ TEST_F (LumoraRoles, SlaveKeepsItsValuesWhenTheMasterStopsPublishing)
     setParam (*b, "gain", 1.0f);
     ticks (10, *a, *b);
 
-    EXPECT_EQ (b->linkRole.load(), LinkRole::slave);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::slave);
     EXPECT_NEAR (b->getGainDb(), 1.0f, 1.0e-4f);
     EXPECT_FALSE (publishes (*b));
 }
@@ -272,7 +273,7 @@ TEST_F (LumoraRoles, DestroyedMasterReleasesTheRecord)
     a->requestMasterClaim();
     ticks (5, *a, *b, *c);
     sandbox.record (1);   // keep the record in view
-    ASSERT_EQ (b->linkRole.load(), LinkRole::slave);
+    ASSERT_EQ (b->getLinkRole(), LinkRole::slave);
 
     a.reset();
     auto r = sandbox.record (1);
@@ -280,12 +281,12 @@ TEST_F (LumoraRoles, DestroyedMasterReleasesTheRecord)
     EXPECT_EQ (r.valid, 0);
 
     tick (*b, *c);
-    EXPECT_EQ (b->linkRole.load(), LinkRole::waiting);
-    EXPECT_EQ (c->linkRole.load(), LinkRole::waiting);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::waiting);
+    EXPECT_EQ (c->getLinkRole(), LinkRole::waiting);
 
     c.reset();
     ticks (5, *b);   // the next recount finds b alone
-    EXPECT_EQ (b->linkRole.load(), LinkRole::alone);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::alone);
     EXPECT_TRUE (publishes (*b));
     EXPECT_EQ (sandbox.record (1).valid, 1);
 }
@@ -297,12 +298,12 @@ TEST_F (LumoraRoles, MasterLeftAloneReleasesItsClaimWhenDestroyed)
     moveTo (*b, 1);
     a->requestMasterClaim();
     ticks (5, *a, *b);
-    ASSERT_EQ (a->linkRole.load(), LinkRole::master);
-    const char letterOfA = a->instanceLetter.load();
+    ASSERT_EQ (a->getLinkRole(), LinkRole::master);
+    const char letterOfA = a->getInstanceLetter();
 
     b.reset();
     ticks (5, *a);
-    ASSERT_EQ (a->linkRole.load(), LinkRole::alone);
+    ASSERT_EQ (a->getLinkRole(), LinkRole::alone);
     ASSERT_EQ (sandbox.record (1).masterLetter, letterOfA);
 
     a.reset();
@@ -313,9 +314,9 @@ TEST_F (LumoraRoles, MasterLeftAloneReleasesItsClaimWhenDestroyed)
     auto d = make();
     moveTo (*d, 1);
     ticks (5, *c, *d);
-    ASSERT_EQ (c->instanceLetter.load(), letterOfA);
-    EXPECT_EQ (c->linkRole.load(), LinkRole::waiting);
-    EXPECT_EQ (d->linkRole.load(), LinkRole::waiting);
+    ASSERT_EQ (c->getInstanceLetter(), letterOfA);
+    EXPECT_EQ (c->getLinkRole(), LinkRole::waiting);
+    EXPECT_EQ (d->getLinkRole(), LinkRole::waiting);
 }
 
 TEST_F (LumoraRoles, MasterSwitchingLinkIdReleasesTheOldRecordAndLeadsTheNew)
@@ -326,7 +327,7 @@ TEST_F (LumoraRoles, MasterSwitchingLinkIdReleasesTheOldRecordAndLeadsTheNew)
     setParam (*a, "gain", -3.0f);
     a->requestMasterClaim();
     ticks (5, *a, *b);
-    ASSERT_EQ (a->linkRole.load(), LinkRole::master);
+    ASSERT_EQ (a->getLinkRole(), LinkRole::master);
 
     moveTo (*a, 12);
     const auto old = sandbox.record (1);
@@ -334,24 +335,24 @@ TEST_F (LumoraRoles, MasterSwitchingLinkIdReleasesTheOldRecordAndLeadsTheNew)
     EXPECT_EQ (old.valid, 0);
 
     // Alone on Link ID 12 and published there at the switch.
-    EXPECT_EQ (a->linkRole.load(), LinkRole::alone);
-    EXPECT_FALSE (a->multipleInstances.load());
+    EXPECT_EQ (a->getLinkRole(), LinkRole::alone);
+    EXPECT_FALSE (a->hasMultipleInstances());
     const auto fresh = sandbox.record (12);
     EXPECT_EQ (fresh.valid, 1);
     EXPECT_EQ (fresh.gainDb, -3.0f);
     EXPECT_EQ (fresh.lastUpdateMs, LinkPlatform::nowMs());
-    EXPECT_EQ (a->instanceLetter.load(), 'B');   // its moved file still said "A"
+    EXPECT_EQ (a->getInstanceLetter(), 'B');   // its moved file still said "A"
 
     tick (*b);
-    EXPECT_EQ (b->linkRole.load(), LinkRole::waiting);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::waiting);
     ticks (5, *b);
-    EXPECT_EQ (b->linkRole.load(), LinkRole::alone);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::alone);
 }
 
 TEST_F (LumoraRoles, ALinkIdSwitchGoesWhereTheValuePointsAtTheTick)
 {
     auto a = make();
-    const int start = a->currentLinkId.load();
+    const int start = a->getCurrentLinkId();
     const int other = start == 7 ? 8 : 7, third = start == 9 ? 10 : 9;
 
     // A request whose value came back before the tick withdraws it.
@@ -359,14 +360,14 @@ TEST_F (LumoraRoles, ALinkIdSwitchGoesWhereTheValuePointsAtTheTick)
     block (*a);
     setParam (*a, "linkID", (float) start);
     tick (*a);
-    EXPECT_EQ (a->currentLinkId.load(), start);
+    EXPECT_EQ (a->getCurrentLinkId(), start);
 
     // A request whose value moved on goes straight to the newer ID.
     setParam (*a, "linkID", (float) other);
     block (*a);
     setParam (*a, "linkID", (float) third);
     tick (*a);
-    EXPECT_EQ (a->currentLinkId.load(), third);
+    EXPECT_EQ (a->getCurrentLinkId(), third);
 }
 
 TEST_F (LumoraRoles, NewcomerOnALedLinkIdDoesNotPublish)
@@ -380,8 +381,8 @@ TEST_F (LumoraRoles, NewcomerOnALedLinkIdDoesNotPublish)
     ASSERT_EQ (sandbox.record (1).gainDb, 5.0f);
 
     moveTo (*b, 1);
-    EXPECT_EQ (b->linkRole.load(), LinkRole::waiting);
-    EXPECT_EQ (b->liveInstanceCount.load(), 2);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::waiting);
+    EXPECT_TRUE (b->hasMultipleInstances());
     EXPECT_EQ (sandbox.record (1).gainDb, 5.0f);
     EXPECT_FALSE (publishes (*b));
     EXPECT_EQ (sandbox.record (1).gainDb, 5.0f);
@@ -393,61 +394,125 @@ TEST_F (LumoraRoles, StateLoadKeepsTheRoleUntilTheRecount)
     auto b = make();
     moveTo (*b, 1);
     ticks (5, *a, *b);
-    ASSERT_EQ (b->linkRole.load(), LinkRole::waiting);
+    ASSERT_EQ (b->getLinkRole(), LinkRole::waiting);
 
     juce::MemoryBlock state;
     b->getStateInformation (state);
     b->setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_EQ (b->linkRole.load(), LinkRole::waiting);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::waiting);
     EXPECT_FALSE (publishes (*b));
 
     // The next tick recounts at once, whatever the tick counter says.
     a.reset();
     tick (*b);
-    EXPECT_EQ (b->linkRole.load(), LinkRole::alone);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::alone);
 }
 
 TEST_F (LumoraRoles, DuplicateLettersBothLeadOnceClaimed)
 {
     auto a = make();
-    ASSERT_EQ (a->instanceLetter.load(), 'A');
+    ASSERT_EQ (a->getInstanceLetter(), 'A');
 
     // a's heartbeat is late: its file looks stale to a newcomer, which takes the same Link ID
     // and the same letter; a's next heartbeat brings its file back.
     sandbox.env.advance (7000);
     auto b = make();
-    ASSERT_EQ (b->currentLinkId.load(), 1);
-    ASSERT_EQ (b->instanceLetter.load(), 'A');
+    ASSERT_EQ (b->getCurrentLinkId(), 1);
+    ASSERT_EQ (b->getInstanceLetter(), 'A');
     ticks (20, *a, *b);
 
     a->requestMasterClaim();
     tick (*a, *b);
-    EXPECT_EQ (a->linkRole.load(), LinkRole::master);
-    EXPECT_EQ (b->linkRole.load(), LinkRole::master);
+    EXPECT_EQ (a->getLinkRole(), LinkRole::master);
+    EXPECT_EQ (b->getLinkRole(), LinkRole::master);
     EXPECT_TRUE (publishes (*a));
     EXPECT_TRUE (publishes (*b));
 }
 
-TEST_F (LumoraRoles, RecordCreationIsRetriedUntilItWorks)
+TEST (LumoraRecordRetries, BackOffUntilTheRecordCanBeHad)
 {
-    // Another user's object under the record's name blocks the creation; the instance runs
-    // unlinked until the name is free again, then creates the record and leads it.
-    const auto name = LinkPlatform::systemRecordName (1);
-    ASSERT_TRUE (blockRecordName (name));
+    // Something under the record's name blocks the creation; the instance runs unlinked,
+    // trying again less and less often, and creates the record and leads it once the name is
+    // usable again. Each attempt opens the object under the name: the ticks (and the
+    // constructor) that open it are counted.
+    struct Case
+    {
+        const char* name;
+        bool otherUsers;   // else an object its creator holds and never sized
+    };
 
-    auto a = make();
-    setParam (*a, "gain", 2.5f);
-    EXPECT_FALSE (a->link.isMapped());
-    tick (*a);
-    block (*a);
-    EXPECT_FALSE (a->link.isMapped());
+    const Case cases[] = {
+        { "another user's object", true },
+        { "an object whose creator is stuck", false },
+    };
 
-    unblockRecordName (name);
-    tick (*a);
-    EXPECT_TRUE (a->link.isMapped());
-    block (*a);
-    EXPECT_EQ (sandbox.record (1).gainDb, 2.5f);
-    EXPECT_EQ (sandbox.record (1).valid, 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LinkSandbox sandbox;
+        sandbox.env.useManualClock (startMs);
+        const auto tick = [&sandbox] (LumoraAudioProcessor& p) { sandbox.env.advance (100); LinkTimerTestAccess::tick (p); };
+        const auto name = LinkPlatform::systemRecordName (1);
+        int held = -1;
+
+        if (c.otherUsers)
+        {
+            ASSERT_TRUE (blockRecordName (name));
+        }
+        else
+        {
+            held = ::shm_open (name.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE (held, 0);
+            ASSERT_EQ (::flock (held, LOCK_SH), 0);
+        }
+
+        const int watch = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE (watch, 0);
+        ASSERT_GE (::inotify_add_watch (watch, ("/dev/shm" + name).toRawUTF8(), IN_OPEN), 0);
+
+        // Identical events that have not been read yet are merged: read after each step.
+        const auto opened = [watch]
+        {
+            bool any = false;
+            alignas (inotify_event) char events[4096];
+            while (::read (watch, events, sizeof (events)) > 0)
+                any = true;
+            return any;
+        };
+
+        auto a = std::make_unique<LumoraAudioProcessor>();
+        int attempts = opened() ? 1 : 0;
+        a->prepareToPlay (48000.0, 64);
+        setParam (*a, "gain", 2.5f);
+
+        for (int i = 0; i < 100; ++i)   // ten seconds
+        {
+            tick (*a);
+            attempts += opened() ? 1 : 0;
+        }
+
+        ::close (watch);
+        block (*a);
+
+        // The constructor's attempt and then one after 1, 2, 4 ... ticks, at most 20 apart:
+        // 9 attempts in 10 s instead of one every tick (each of them failed, or the attempts
+        // would have stopped).
+        EXPECT_EQ (attempts, 9);
+
+        // Usable again (a stuck creator's object is a leftover once nobody holds it): linked
+        // within the longest wait.
+        if (c.otherUsers)
+            unblockRecordName (name);
+        else
+            ::close (held);
+
+        for (int i = 0; i < 20; ++i)
+            tick (*a);
+
+        block (*a);
+        EXPECT_EQ (sandbox.record (1).gainDb, 2.5f);
+        EXPECT_EQ (sandbox.record (1).valid, 1);
+    }
 }
 
 TEST_F (LumoraRoles, HostBypassIsPublishedAsBypass)
@@ -455,6 +520,8 @@ TEST_F (LumoraRoles, HostBypassIsPublishedAsBypass)
     auto a = make();
     setParam (*a, "gain", 8.0f);
     tick (*a);
+    for (int i = 0; i < 120; ++i)   // the +8 dB ramp (7200 samples) completes
+        block (*a);
 
     juce::AudioBuffer<float> buffer (2, 64);
     for (int ch = 0; ch < 2; ++ch)
@@ -470,25 +537,29 @@ TEST_F (LumoraRoles, HostBypassIsPublishedAsBypass)
     for (int i = 0; i < 64; ++i)
         ASSERT_EQ (buffer.getSample (0, i), 0.5f);
 
-    // Back from the host's bypass the gain ramps in from unity.
-    block (*a);
+    // Back from the host's bypass the gain ramps in from unity (+8 dB over 0.15 s).
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, 64);
+    a->processBlock (buffer, midi);
     EXPECT_EQ (sandbox.record (1).bypassed, 0);
-    EXPECT_LT (a->gainSmoother.getCurrentValue(), 1.0f);
-    EXPECT_TRUE (a->gainSmoother.isSmoothing());
+    EXPECT_GT (buffer.getSample (0, 0), 0.5f);
+    EXPECT_LT (buffer.getSample (0, 0), 0.5f * std::pow (10.0f, 0.05f * 0.1f));
+    EXPECT_GT (buffer.getSample (0, 63), buffer.getSample (0, 0));
+    EXPECT_LT (buffer.getSample (0, 63), 0.5f * std::pow (10.0f, 0.05f * 1.0f));
 }
 
 TEST_F (LumoraRoles, RunsWithoutAnApplicationDataFolder)
 {
     sandbox.env.makeRootUnknown();
     auto a = make();
-    EXPECT_EQ (a->currentLinkId.load(), 1);
+    EXPECT_EQ (a->getCurrentLinkId(), 1);
     setParam (*a, "gain", -2.0f);
     ticks (25, *a);
-    EXPECT_EQ (a->linkRole.load(), LinkRole::alone);
+    EXPECT_EQ (a->getLinkRole(), LinkRole::alone);
     EXPECT_TRUE (publishes (*a));
     EXPECT_EQ (sandbox.record (1).gainDb, -2.0f);
 
     moveTo (*a, 4);
-    EXPECT_EQ (a->linkRole.load(), LinkRole::alone);
+    EXPECT_EQ (a->getLinkRole(), LinkRole::alone);
     EXPECT_EQ (sandbox.record (4).gainDb, -2.0f);
 }

@@ -1,5 +1,5 @@
 // The pair's saved state: the format both plug-ins write and the rules by which they load it.
-#include "gainpair/link/PairState.h"
+#include "gainpair/settings/PairState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "common/CommaDecimalLocale.h"
@@ -290,6 +290,41 @@ TEST (PairState, ParameterValuesAreScreened)
         EXPECT_EQ (p.value ("linkID"), c.linkId);
         EXPECT_TRUE (std::isfinite (p.value ("gain")));
     }
+}
+
+TEST (PairState, OnlyWhatTheTreeKnowsIsKept)
+{
+    // A state loaded with junk is saved again exactly as the same state without it.
+    auto junk = stateWith ("editorWidth", "600");
+    for (int i = 0; i < 2000; ++i)
+        junk.setAttribute ("junk" + juce::String (i), "x");
+    junk.getChildByAttribute ("id", "gain")->setAttribute ("colour", "red");
+    for (int i = 0; i < 50; ++i)
+        junk.createNewChildElement ("JUNK")->setAttribute ("n", i);
+    auto* stranger = junk.createNewChildElement ("PARAM");
+    stranger->setAttribute ("id", "volume");
+    stranger->setAttribute ("value", 1.0);
+    auto* second = junk.createNewChildElement ("PARAM");   // a second "gain": the last one counts
+    second->setAttribute ("id", "gain");
+    second->setAttribute ("value", -9.0);
+
+    auto plain = stateWith ("editorWidth", "600");
+    plain.getChildByAttribute ("id", "gain")->setAttribute ("value", -9.0);
+
+    TreeOwner loaded, clean;
+    load (loaded, blobOf (junk));
+    load (clean, blobOf (plain));
+    EXPECT_EQ (loaded.value ("gain"), -9.0f);
+
+    juce::MemoryBlock written, expected;
+    loaded.getStateInformation (written);
+    clean.getStateInformation (expected);
+    EXPECT_EQ (written, expected);
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (written.getData(), (int) written.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumAttributes(), 5);
+    EXPECT_EQ (xml->getNumChildElements(), 2);
 }
 
 TEST (PairState, LeadingIntegerReadsLikeAtoiWithoutOverflow)

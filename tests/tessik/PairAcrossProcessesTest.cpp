@@ -2,6 +2,8 @@
 // compensation after the child is killed.
 #include "TessikTestSupport.h"
 
+#include "common/LinkTimerTestAccess.h"
+
 #include <csignal>
 
 using namespace tessiktest;
@@ -109,7 +111,6 @@ TEST_F (PairAcrossProcesses, TessikFollowsALumoraInAnotherProcessAndOutlivesIt)
     // Tessik takes the Link ID of the live Lumora and finds its record at once.
     TessikAudioProcessor tessik;
     ASSERT_EQ (tessik.getCurrentLinkId(), childId);
-    ASSERT_TRUE (tessik.link.isMapped());
     tessik.prepareToPlay (48000.0, blockSize);
     EXPECT_LT (runTessik (tessik, lumoraDb, blockSize), 0.01f);
 
@@ -118,11 +119,13 @@ TEST_F (PairAcrossProcesses, TessikFollowsALumoraInAnotherProcessAndOutlivesIt)
     lumoraDb = child.expect ("settled");
     ASSERT_NEAR (lumoraDb, -9.0f, 0.001f);
     EXPECT_LT (runTessik (tessik, lumoraDb, 7200 + blockSize), 0.01f);
-    EXPECT_FLOAT_EQ (tessik.peerGainDb.load(), -9.0f);
+    EXPECT_FLOAT_EQ (tessik.getPeerGainDb(), -9.0f);
 
     // The child writes nothing back: the total in the record is Tessik's.
+    GainLinkChannel reader;
+    ASSERT_TRUE (reader.open (childId));
     float total = 0.0f;
-    ASSERT_TRUE (tessik.link.readTotalApplied (total));
+    ASSERT_TRUE (reader.readTotalApplied (total));
     EXPECT_FLOAT_EQ (total, 9.0f);
 
     // Killed without its destructor: the record ages and goes stale; Tessik keeps its view and
@@ -130,11 +133,10 @@ TEST_F (PairAcrossProcesses, TessikFollowsALumoraInAnotherProcessAndOutlivesIt)
     child.kill();
     const auto killedAt = LinkPlatform::nowMs();
     env.useManualClock (killedAt + 7000);
-    tessik.timerCallback();
-    EXPECT_TRUE (tessik.link.isMapped());
+    LinkTimerTestAccess::tick (tessik);
     float gain = 0.0f;
     bool bypassed = false;
-    EXPECT_FALSE (tessik.link.readFresh (gain, bypassed));
+    EXPECT_FALSE (reader.readFresh (gain, bypassed));
     EXPECT_LT (runTessik (tessik, lumoraDb, 7200), 0.01f);
-    EXPECT_FLOAT_EQ (tessik.peerGainDb.load(), -9.0f);
+    EXPECT_FLOAT_EQ (tessik.getPeerGainDb(), -9.0f);
 }

@@ -49,17 +49,11 @@ int main (int argc, char** argv)
         juce::MidiBuffer midi;
         int samplesSinceChange = 0;
         bool reported = false;
-        auto nextTick = juce::Time::getMillisecondCounter();
 
         while (::getppid() == parent)
         {
-            // The link timer's 100 ms tick, driven here since this program runs no message loop.
-            juce::Thread::sleep (5);
-            if (juce::Time::getMillisecondCounter() >= nextTick)
-            {
-                lumora.timerCallback();
-                nextTick += 100;
-            }
+            // The message loop runs the processor's own 100 ms link timer between blocks.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
             for (int ch = 0; ch < 2; ++ch)
                 juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.25f, 480);

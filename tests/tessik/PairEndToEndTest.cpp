@@ -2,6 +2,7 @@
 // the ramps settle, whatever Lumora's gain, bypass or either side's Link ID does.
 #include "TessikTestSupport.h"
 
+#include "common/LinkTimerTestAccess.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 using namespace tessiktest;
@@ -85,8 +86,8 @@ TEST_F (PairEndToEnd, TessikRestoresTheLevelWithinOneRampOfEveryGainMove)
         SCOPED_TRACE (gain);
         set (lumora.parameters, "gain", gain);
         EXPECT_LT (runChain (lumora, tessik, rampSamples), 0.01f);
-        EXPECT_FLOAT_EQ (tessik.peerGainDb.load(), gain);
-        EXPECT_FLOAT_EQ (tessik.totalAppliedDb.load(), -gain);
+        EXPECT_FLOAT_EQ (tessik.getPeerGainDb(), gain);
+        EXPECT_FLOAT_EQ (tessik.getTotalAppliedDb(), -gain);
         env.advance (10);
     }
 }
@@ -104,12 +105,12 @@ TEST_F (PairEndToEnd, LumoraBypassedLeavesOnlyTheTrim)
 
     set (lumora.parameters, "bypass", 1.0f);
     EXPECT_LT (runChain (lumora, tessik, settle, 2.0f), 0.01f);
-    EXPECT_TRUE (tessik.peerBypassed.load());
-    EXPECT_FLOAT_EQ (tessik.totalAppliedDb.load(), 2.0f);
+    EXPECT_TRUE (tessik.isPeerBypassed());
+    EXPECT_FLOAT_EQ (tessik.getTotalAppliedDb(), 2.0f);
 
     set (lumora.parameters, "bypass", 0.0f);
     EXPECT_LT (runChain (lumora, tessik, settle, 2.0f), 0.01f);
-    EXPECT_FLOAT_EQ (tessik.totalAppliedDb.load(), -7.0f);
+    EXPECT_FLOAT_EQ (tessik.getTotalAppliedDb(), -7.0f);
 }
 
 TEST_F (PairEndToEnd, TessikSwitchesBetweenTwoLumoraLinkIds)
@@ -137,7 +138,7 @@ TEST_F (PairEndToEnd, TessikSwitchesBetweenTwoLumoraLinkIds)
     // The user moves Tessik to the second Lumora's ID.
     set (tessik.parameters, "linkID", (float) lumoraLinkId (second));
     runChainBlock (first, tessik);
-    tessik.timerCallback();
+    LinkTimerTestAccess::tick (tessik);
     EXPECT_EQ (tessik.getCurrentLinkId(), lumoraLinkId (second));
 
     // The switch found a fresh record: the compensation jumped, the chain is level at once.
@@ -160,11 +161,11 @@ TEST_F (PairEndToEnd, LumoraSwitchingAwayLeavesTheLastCompensationUntilTessikFol
     set (lumora.parameters, "linkID", 12.0f);
     runChainBlock (lumora, tessik);
     for (int tick = 0; tick < 4; ++tick)
-        lumora.timerCallback();
+        LinkTimerTestAccess::tick (lumora);
     ASSERT_EQ (lumoraLinkId (lumora), 12);
     EXPECT_LT (runChain (lumora, tessik, rampSamples), 0.01f);
     EXPECT_EQ (tessik.getCurrentLinkId(), oldId);
-    EXPECT_FLOAT_EQ (tessik.peerGainDb.load(), 10.0f);
+    EXPECT_FLOAT_EQ (tessik.getPeerGainDb(), 10.0f);
 
     // A gain change now goes unanswered...
     set (lumora.parameters, "gain", 4.0f);
@@ -173,7 +174,7 @@ TEST_F (PairEndToEnd, LumoraSwitchingAwayLeavesTheLastCompensationUntilTessikFol
     // ...until Tessik follows to 12 and finds the record fresh.
     set (tessik.parameters, "linkID", 12.0f);
     runChainBlock (lumora, tessik);
-    tessik.timerCallback();
+    LinkTimerTestAccess::tick (tessik);
     EXPECT_EQ (tessik.getCurrentLinkId(), 12);
     EXPECT_LT (runChainBlock (lumora, tessik), 0.01f);
 }

@@ -2,6 +2,8 @@
 // and reopen, and the clean-up, all on a private link folder with a manual clock.
 #include "TessikTestSupport.h"
 
+#include "common/LinkTimerTestAccess.h"
+
 using namespace tessiktest;
 
 namespace
@@ -74,8 +76,7 @@ TEST_F (TessikLinkSide, FindLinkIdPrefersTheFreshestLumoraWithoutATessik)
         TessikAudioProcessor tessik;
         EXPECT_EQ (tessik.getCurrentLinkId(), c.expectedId);
         EXPECT_EQ (tessik.getLinkId(), c.expectedId);
-        EXPECT_TRUE (tessik.getLockFile().existsAsFile());
-        EXPECT_EQ (tessik.getLockFile().getParentDirectory(), LinkLockFiles::linkFolder (c.expectedId));
+        EXPECT_EQ (instanceLockFile().getParentDirectory(), LinkLockFiles::linkFolder (c.expectedId));
 
         for (const auto& f : c.files)
         {
@@ -97,7 +98,7 @@ TEST_F (TessikLinkSide, EveryLinkIdBusyFallsBackToOne)
 
     TessikAudioProcessor tessik;
     EXPECT_EQ (tessik.getCurrentLinkId(), 1);
-    EXPECT_TRUE (tessik.getLockFile().existsAsFile());
+    EXPECT_EQ (instanceLockFile().getParentDirectory(), LinkLockFiles::linkFolder (1));
 }
 
 TEST_F (TessikLinkSide, StartUpTellsTheHostItsChoiceAndFindsThePartner)
@@ -110,12 +111,11 @@ TEST_F (TessikLinkSide, StartUpTellsTheHostItsChoiceAndFindsThePartner)
     EXPECT_EQ (tessik.getCurrentLinkId(), 4);
     EXPECT_EQ ((int) tessik.parameters.getRawParameterValue ("linkID")->load(), 4);
     EXPECT_EQ (tessik.getPendingLinkId(), -1);
-    EXPECT_TRUE (tessik.link.isMapped());
-    EXPECT_FLOAT_EQ (tessik.peerGainDb.load(), 7.5f);
-    EXPECT_TRUE (tessik.peerBypassed.load());
-    EXPECT_TRUE (tessik.getLockFile().existsAsFile());
-    EXPECT_TRUE (tessik.getLockFile().getFileName().startsWith ("tessik_"));
-    EXPECT_EQ (LinkPlatform::readSmallTextFile (tessik.getLockFile()), juce::String (startMs));
+    EXPECT_FLOAT_EQ (tessik.getPeerGainDb(), 7.5f);   // the record was opened and read
+    EXPECT_TRUE (tessik.isPeerBypassed());
+    const auto lock = instanceLockFile();
+    EXPECT_EQ (lock.getParentDirectory(), LinkLockFiles::linkFolder (4));
+    EXPECT_EQ (LinkPlatform::readSmallTextFile (lock), juce::String (startMs));
 
     // The first block neither asks for a switch nor ramps: the compensation is in place.
     processConstant (tessik, 2, 32, 1.0f);
@@ -128,7 +128,7 @@ TEST_F (TessikLinkSide, SwitchMovesTheLockAndKeepsTheOldPartnerUntilANewOneAppea
     ASSERT_TRUE (partner.create (1, 6.0f, false));
     TessikAudioProcessor tessik;
     tessik.prepareToPlay (48000.0, 64);
-    const auto oldLock = tessik.getLockFile();
+    const auto oldLock = instanceLockFile();
     ASSERT_TRUE (oldLock.existsAsFile());
 
     // The user selects 9, where no Lumora ever ran: a block asks, the timer carries it out.
@@ -138,25 +138,23 @@ TEST_F (TessikLinkSide, SwitchMovesTheLockAndKeepsTheOldPartnerUntilANewOneAppea
     EXPECT_EQ (tessik.getCurrentLinkId(), 1);
 
     env.advance (2000);
-    tessik.timerCallback();
+    LinkTimerTestAccess::tick (tessik);
     EXPECT_EQ (tessik.getPendingLinkId(), -1);
     EXPECT_EQ (tessik.getCurrentLinkId(), 9);
     EXPECT_FALSE (oldLock.existsAsFile());
     EXPECT_TRUE (LinkLockFiles::linkFolder (1).isDirectory());
-    EXPECT_TRUE (tessik.getLockFile().existsAsFile());
-    EXPECT_EQ (tessik.getLockFile().getParentDirectory(), LinkLockFiles::linkFolder (9));
-    EXPECT_FALSE (tessik.link.isMapped());
+    EXPECT_EQ (instanceLockFile().getParentDirectory(), LinkLockFiles::linkFolder (9));
     EXPECT_EQ (processConstant (tessik, 2, 64, 1.0f).getSample (0, 10), gainOf (-6.0f));
 
-    // A Lumora on 9 creates the record: the next tick opens it and the compensation jumps.
+    // A Lumora on 9 creates the record: Tessik, holding no record, sees it only once the next
+    // tick opens it, and then the compensation jumps.
     GainLinkChannel newPartner;
     ASSERT_TRUE (newPartner.create (9, -2.0f, false));
+    EXPECT_EQ (processConstant (tessik, 2, 64, 1.0f).getSample (0, 10), gainOf (-6.0f));
     env.advance (2000);
-    tessik.timerCallback();
-    EXPECT_TRUE (tessik.link.isMapped());
-    EXPECT_EQ (tessik.link.getMappedId(), 9);
+    LinkTimerTestAccess::tick (tessik);
     EXPECT_FLOAT_EQ (processConstant (tessik, 2, 64, 1.0f).getSample (0, 0), gainOf (2.0f));
-    EXPECT_EQ (LinkPlatform::lastWriteMs (tessik.getLockFile()), startMs + 4000);
+    EXPECT_EQ (LinkPlatform::lastWriteMs (instanceLockFile()), startMs + 4000);
 }
 
 // A block asks for a switch, then the Link ID value changes again before the tick: the tick
@@ -212,19 +210,17 @@ TEST_F (TessikLinkSide, SwitchFollowsTheLinkIdValueAtTheTick)
         }
 
         env.advance (2000);
-        tessik.timerCallback();
+        LinkTimerTestAccess::tick (tessik);
         EXPECT_EQ (tessik.getCurrentLinkId(), c.expectedId);
         EXPECT_EQ (tessik.getPendingLinkId(), -1);
-        EXPECT_EQ (tessik.link.getMappedId(), c.expectedId);
-        EXPECT_FLOAT_EQ (tessik.peerGainDb.load(), c.expectedPeerDb);
-        EXPECT_EQ (tessik.getLockFile().getParentDirectory(), LinkLockFiles::linkFolder (c.expectedId));
-        EXPECT_TRUE (tessik.getLockFile().existsAsFile());
+        EXPECT_FLOAT_EQ (tessik.getPeerGainDb(), c.expectedPeerDb);   // read from the record of that ID
+        EXPECT_EQ (instanceLockFile().getParentDirectory(), LinkLockFiles::linkFolder (c.expectedId));
         EXPECT_TRUE (lockFileNames (2).isEmpty());
         EXPECT_FLOAT_EQ (processConstant (tessik, 2, 64, 1.0f).getSample (0, 0), gainOf (-c.expectedPeerDb));
 
         // Nothing is left to switch on the tick after.
         env.advance (2000);
-        tessik.timerCallback();
+        LinkTimerTestAccess::tick (tessik);
         EXPECT_EQ (tessik.getCurrentLinkId(), c.expectedId);
     }
 }
@@ -239,12 +235,11 @@ TEST_F (TessikLinkSide, SwitchToAFreshRecordJumps)
 
     setParameter (tessik, tessik.parameters, "linkID", 2.0f);
     processConstant (tessik, 2, 64, 1.0f);
-    tessik.timerCallback();
-    EXPECT_EQ (tessik.link.getMappedId(), 2);
-    EXPECT_TRUE (tessik.peerBypassed.load());
+    LinkTimerTestAccess::tick (tessik);
+    EXPECT_TRUE (tessik.isPeerBypassed());   // record 2's values
 
     two.publish (12.0f, false);
-    tessik.timerCallback();   // nothing to switch: the mapped record stays, the audio path ramps
+    LinkTimerTestAccess::tick (tessik);   // nothing to switch: the mapped record stays, the audio path ramps
     const auto out = processSamples (tessik, 2, 7200, 64, 1.0f);
     EXPECT_GT (out.front(), gainOf (-12.0f));
     EXPECT_FLOAT_EQ (out.back(), gainOf (-12.0f));
@@ -253,26 +248,25 @@ TEST_F (TessikLinkSide, SwitchToAFreshRecordJumps)
 TEST_F (TessikLinkSide, HeartbeatRewritesTheLockButNeverRecreatesItsFolder)
 {
     TessikAudioProcessor tessik;
-    const auto lock = tessik.getLockFile();
+    const auto lock = instanceLockFile();
     ASSERT_EQ (LinkPlatform::lastWriteMs (lock), startMs);
 
     env.advance (2000);
-    tessik.timerCallback();
+    LinkTimerTestAccess::tick (tessik);
     EXPECT_EQ (LinkPlatform::lastWriteMs (lock), startMs + 2000);
 
     // Someone removes the link folder: the heartbeat fails quietly and creates nothing.
     ASSERT_TRUE (LinkLockFiles::linkFolder (tessik.getCurrentLinkId()).deleteRecursively());
     env.advance (2000);
-    tessik.timerCallback();
+    LinkTimerTestAccess::tick (tessik);
     EXPECT_FALSE (LinkLockFiles::linkFolder (tessik.getCurrentLinkId()).exists());
     EXPECT_FALSE (lock.exists());
 
     // A switch writes the lock file again, creating the new folder.
     setParameter (tessik, tessik.parameters, "linkID", 5.0f);
     processConstant (tessik, 2, 16, 0.0f);
-    tessik.timerCallback();
-    EXPECT_TRUE (tessik.getLockFile().existsAsFile());
-    EXPECT_EQ (tessik.getLockFile().getParentDirectory(), LinkLockFiles::linkFolder (5));
+    LinkTimerTestAccess::tick (tessik);
+    EXPECT_EQ (instanceLockFile().getParentDirectory(), LinkLockFiles::linkFolder (5));
 }
 
 TEST_F (TessikLinkSide, PartnerLeavingKeepsTheCompensationAndTheView)
@@ -288,8 +282,7 @@ TEST_F (TessikLinkSide, PartnerLeavingKeepsTheCompensationAndTheView)
     partner->clearValid();
     partner.reset();
     env.advance (2000);
-    tessik.timerCallback();
-    EXPECT_TRUE (tessik.link.isMapped());
+    LinkTimerTestAccess::tick (tessik);
     EXPECT_FLOAT_EQ (processConstant (tessik, 2, 64, 1.0f).getSample (0, 0), gainOf (-5.0f));
 
     // A new Lumora on the same ID attaches to the same record, sees Tessik's total and leads.
@@ -307,21 +300,21 @@ TEST_F (TessikLinkSide, DestructionDeletesTheLockAndLeavesTheRecordAsItIs)
 {
     GainLinkChannel partner;
     ASSERT_TRUE (partner.create (1, 6.0f, false));
-    std::uint8_t before[72] {}, after[72] {};
+    linktest::Bytes before {}, after {};
 
     juce::File lock;
     {
         TessikAudioProcessor tessik;
-        lock = tessik.getLockFile();
+        lock = instanceLockFile();
         setParameter (tessik, tessik.parameters, "trim", 2.5f);
         processConstant (tessik, 2, 64, 1.0f);
-        ASSERT_TRUE (partner.copyRecordBytes (before));
+        ASSERT_TRUE (GainLinkChannelTestAccess::copyBytes (partner, before));
         env.advance (100);
     }
 
     EXPECT_FALSE (lock.exists());
-    ASSERT_TRUE (partner.copyRecordBytes (after));
-    EXPECT_EQ (0, std::memcmp (before, after, sizeof (before)));
+    ASSERT_TRUE (GainLinkChannelTestAccess::copyBytes (partner, after));
+    EXPECT_EQ (before, after);
     float total = 0.0f;
     ASSERT_TRUE (partner.readTotalApplied (total));
     EXPECT_FLOAT_EQ (total, -3.5f);
@@ -333,6 +326,6 @@ TEST_F (TessikLinkSide, UnknownApplicationDataFolderStillStarts)
     TessikAudioProcessor tessik;
     EXPECT_GE (tessik.getCurrentLinkId(), 1);
     EXPECT_LE (tessik.getCurrentLinkId(), 50);
-    tessik.timerCallback();
+    LinkTimerTestAccess::tick (tessik);
     processConstant (tessik, 2, 64, 1.0f);
 }

@@ -2,6 +2,9 @@
 // their ramps, the channel rules, the output meter and what a corrupt record can do.
 #include "TessikTestSupport.h"
 
+#include "common/BusLayoutRules.h"
+#include "common/LinkTimerTestAccess.h"
+
 #include <atomic>
 #include <thread>
 
@@ -40,7 +43,6 @@ TEST_F (TessikProcessor, CompensatesThePartnerPlusTrimAfterOneRamp)
 
         TessikAudioProcessor tessik;
         ASSERT_EQ (tessik.getCurrentLinkId(), 1);
-        ASSERT_TRUE (tessik.link.isMapped());
 
         tessik.prepareToPlay (48000.0, 512);
         setParameter (tessik, tessik.parameters, "trim", c.trimDb);
@@ -49,12 +51,12 @@ TEST_F (TessikProcessor, CompensatesThePartnerPlusTrimAfterOneRamp)
 
         // The total is the targets' sum from the first block on, while the gain still ramps.
         const auto first = processConstant (tessik, 2, 64, 1.0f);
-        EXPECT_FLOAT_EQ (tessik.totalAppliedDb.load(), c.totalDb);
+        EXPECT_FLOAT_EQ (tessik.getTotalAppliedDb(), c.totalDb);
         float written = 0.0f;
         ASSERT_TRUE (partner.readTotalApplied (written));
         EXPECT_FLOAT_EQ (written, c.totalDb);
-        EXPECT_FLOAT_EQ (tessik.peerGainDb.load(), c.partnerGainDb);
-        EXPECT_EQ (tessik.peerBypassed.load(), c.partnerBypassed);
+        EXPECT_FLOAT_EQ (tessik.getPeerGainDb(), c.partnerGainDb);
+        EXPECT_EQ (tessik.isPeerBypassed(), c.partnerBypassed);
         EXPECT_GT (std::abs (first.getSample (0, 63) - gainOf (c.totalDb)), 1.0e-3f);
 
         // 0.15 s at 48 kHz: the 7200th sample lands on the total, the one before does not.
@@ -117,10 +119,10 @@ TEST_F (TessikProcessor, ChannelsBeyondEightPassUnchangedButAreMetered)
     }
 
     // Channel 10, ungained, holds the block's peak; all ten channels make up the RMS window.
-    EXPECT_NEAR (tessik.peakDb.load(), 20.0f * std::log10 (0.9f), 1.0e-4f);
+    EXPECT_NEAR (tessik.getPeakDb(), 20.0f * std::log10 (0.9f), 1.0e-4f);
     const float g = 0.1f * gainOf (6.0f);
     const float meanSquare = (8.0f * g * g + 0.01f + 0.81f) / 10.0f;
-    EXPECT_NEAR (tessik.rmsDb.load(), 10.0f * std::log10 (meanSquare), 1.0e-3f);
+    EXPECT_NEAR (tessik.getRmsDb(), 10.0f * std::log10 (meanSquare), 1.0e-3f);
 }
 
 TEST_F (TessikProcessor, MonoInputWithStereoOutputClearsTheSecondChannel)
@@ -145,48 +147,31 @@ TEST_F (TessikProcessor, MonoInputWithStereoOutputClearsTheSecondChannel)
 
 TEST_F (TessikProcessor, AcceptsAnyInputBesideAMonoOrStereoOutput)
 {
-    using Set = juce::AudioChannelSet;
-    struct Case { Set in, out; bool accepted; };
-    const Case cases[] = {
-        { Set::create7point1(),       Set::mono(),          true  },
-        { Set::discreteChannels (8),  Set::mono(),          true  },
-        { Set::discreteChannels (10), Set::stereo(),        true  },
-        { Set(),                      Set::stereo(),        true  },
-        { Set::stereo(),              Set::create5point1(), false },
-        { Set::stereo(),              Set::quadraphonic(),  false },
-        { Set::stereo(),              Set(),                false },
-    };
-
     TessikAudioProcessor tessik;
-    for (const auto& c : cases)
+    for (const auto& rule : BusLayoutRules::rules())
     {
-        SCOPED_TRACE ((c.in.getDescription() + " -> " + c.out.getDescription()).toStdString());
-        juce::AudioProcessor::BusesLayout layout;
-        if (! c.in.isDisabled())
-            layout.inputBuses.add (c.in);
-        if (! c.out.isDisabled())
-            layout.outputBuses.add (c.out);
-        EXPECT_EQ (tessik.isBusesLayoutSupported (layout), c.accepted);
+        SCOPED_TRACE (BusLayoutRules::describe (rule));
+        EXPECT_EQ (tessik.isBusesLayoutSupported (BusLayoutRules::layoutOf (rule)), rule.tessik);
     }
 }
 
 TEST_F (TessikProcessor, OutputMeterFloorsAndWindows)
 {
     TessikAudioProcessor tessik;
-    EXPECT_EQ (tessik.peakDb.load(), -60.0f);
-    EXPECT_EQ (tessik.rmsDb.load(), -60.0f);
+    EXPECT_EQ (tessik.getPeakDb(), -60.0f);
+    EXPECT_EQ (tessik.getRmsDb(), -60.0f);
     tessik.prepareToPlay (48000.0, 512);
 
     // 128 stereo frames are 256 squares: the RMS waits for the second block.
     processConstant (tessik, 2, 128, 0.0f);
-    EXPECT_EQ (tessik.peakDb.load(), -100.0f);
-    EXPECT_EQ (tessik.rmsDb.load(), -60.0f);
+    EXPECT_EQ (tessik.getPeakDb(), -100.0f);
+    EXPECT_EQ (tessik.getRmsDb(), -60.0f);
     processConstant (tessik, 2, 128, 0.0f);
-    EXPECT_EQ (tessik.rmsDb.load(), -100.0f);
+    EXPECT_EQ (tessik.getRmsDb(), -100.0f);
 
     processConstant (tessik, 2, 300, 0.5f);
-    EXPECT_NEAR (tessik.peakDb.load(), 20.0f * std::log10 (0.5f), 1.0e-4f);
-    EXPECT_NEAR (tessik.rmsDb.load(), 20.0f * std::log10 (0.5f), 1.0e-4f);
+    EXPECT_NEAR (tessik.getPeakDb(), 20.0f * std::log10 (0.5f), 1.0e-4f);
+    EXPECT_NEAR (tessik.getRmsDb(), 20.0f * std::log10 (0.5f), 1.0e-4f);
 
     // A NaN sample from the host neither reaches the peak nor wedges the RMS.
     juce::AudioBuffer<float> buffer (2, 300);
@@ -195,9 +180,9 @@ TEST_F (TessikProcessor, OutputMeterFloorsAndWindows)
     buffer.setSample (1, 17, std::numeric_limits<float>::quiet_NaN());
     juce::MidiBuffer midi;
     tessik.processBlock (buffer, midi);
-    EXPECT_NEAR (tessik.peakDb.load(), 20.0f * std::log10 (0.25f), 1.0e-4f);
-    EXPECT_TRUE (std::isfinite (tessik.rmsDb.load()));
-    EXPECT_NEAR (tessik.rmsDb.load(), 20.0f * std::log10 (0.25f), 0.01f);
+    EXPECT_NEAR (tessik.getPeakDb(), 20.0f * std::log10 (0.25f), 1.0e-4f);
+    EXPECT_TRUE (std::isfinite (tessik.getRmsDb()));
+    EXPECT_NEAR (tessik.getRmsDb(), 20.0f * std::log10 (0.25f), 0.01f);
 }
 
 TEST_F (TessikProcessor, ReadsOnlyValidFreshRecords)
@@ -220,7 +205,7 @@ TEST_F (TessikProcessor, ReadsOnlyValidFreshRecords)
         ASSERT_TRUE (partner.create (1, 3.0f, false));
         TessikAudioProcessor tessik;
         tessik.prepareToPlay (48000.0, 64);
-        ASSERT_FLOAT_EQ (tessik.peerGainDb.load(), 3.0f);
+        ASSERT_FLOAT_EQ (tessik.getPeerGainDb(), 3.0f);
 
         partner.publish (9.0f, true);   // stamped at startMs
         if (! c.valid)
@@ -228,14 +213,14 @@ TEST_F (TessikProcessor, ReadsOnlyValidFreshRecords)
         env.setNow (startMs + c.stampAgeMs);
 
         processConstant (tessik, 2, 64, 1.0f);
-        EXPECT_FLOAT_EQ (tessik.peerGainDb.load(), c.accepted ? 9.0f : 3.0f);
-        EXPECT_EQ (tessik.peerBypassed.load(), c.accepted);
-        EXPECT_FLOAT_EQ (tessik.totalAppliedDb.load(), c.accepted ? 0.0f : -3.0f);
+        EXPECT_FLOAT_EQ (tessik.getPeerGainDb(), c.accepted ? 9.0f : 3.0f);
+        EXPECT_EQ (tessik.isPeerBypassed(), c.accepted);
+        EXPECT_FLOAT_EQ (tessik.getTotalAppliedDb(), c.accepted ? 0.0f : -3.0f);
 
         // The total goes into the record whether or not the record was read.
         float written = 1.0f;
         ASSERT_TRUE (partner.readTotalApplied (written));
-        EXPECT_FLOAT_EQ (written, tessik.totalAppliedDb.load());
+        EXPECT_FLOAT_EQ (written, tessik.getTotalAppliedDb());
     }
 }
 
@@ -280,10 +265,10 @@ TEST_F (TessikProcessor, CorruptRecordCannotBlastTheOutput)
             ASSERT_LE (std::abs (v), 0.5f * gainOf (60.0f) * 1.0001f);
         }
 
-        EXPECT_FLOAT_EQ (tessik.peerGainDb.load(), c.peerDb);
-        EXPECT_EQ (tessik.peerBypassed.load(), c.peerBypassed);
+        EXPECT_FLOAT_EQ (tessik.getPeerGainDb(), c.peerDb);
+        EXPECT_EQ (tessik.isPeerBypassed(), c.peerBypassed);
         const float total = (c.peerBypassed ? 0.0f : -c.peerDb) + 12.0f;
-        EXPECT_FLOAT_EQ (tessik.totalAppliedDb.load(), total);
+        EXPECT_FLOAT_EQ (tessik.getTotalAppliedDb(), total);
         EXPECT_FLOAT_EQ (out.back(), 0.5f * gainOf (total));
     }
 }
@@ -291,15 +276,14 @@ TEST_F (TessikProcessor, CorruptRecordCannotBlastTheOutput)
 TEST_F (TessikProcessor, JumpsAskedForOffTheAudioThreadLandWithTheNextBlock)
 {
     TessikAudioProcessor tessik;
-    ASSERT_FALSE (tessik.link.isMapped());
+    ASSERT_FALSE (RawRecord (1).isOpen());   // no record for Tessik to open yet
     tessik.prepareToPlay (48000.0, 64);
     processConstant (tessik, 2, 64, 1.0f);
 
     // A Lumora appears after Tessik: the timer opens its record and the compensation jumps.
     GainLinkChannel partner;
     ASSERT_TRUE (partner.create (1, 6.0f, false));
-    tessik.timerCallback();
-    ASSERT_TRUE (tessik.link.isMapped());
+    LinkTimerTestAccess::tick (tessik);
     EXPECT_FLOAT_EQ (processConstant (tessik, 2, 64, 1.0f).getSample (0, 0), gainOf (-6.0f));
 
     // A state load makes the trim jump as well.
@@ -353,7 +337,7 @@ TEST_F (TessikProcessor, AudioThreadRunsWhileTheMessageThreadJumpsAndSwitches)
         const auto& state = (i % 2 == 0) ? stateOnTwo : stateOnOne;
         tessik.setStateInformation (state.getData(), (int) state.getSize());
         std::this_thread::sleep_for (std::chrono::microseconds (300));
-        tessik.timerCallback();
+        LinkTimerTestAccess::tick (tessik);
         partnerOne.publish ((float) (i % 13), false);
         partnerTwo.publish (-(float) (i % 7), i % 5 == 0);
     }
@@ -361,5 +345,10 @@ TEST_F (TessikProcessor, AudioThreadRunsWhileTheMessageThreadJumpsAndSwitches)
     stop = true;
     audio.join();
     EXPECT_TRUE (finite.load());
-    EXPECT_TRUE (tessik.link.isMapped());
+
+    // Whatever the last switch left, Tessik reads the record of the Link ID it is on.
+    auto& partner = tessik.getCurrentLinkId() == 1 ? partnerOne : partnerTwo;
+    partner.publish (5.0f, false);
+    processConstant (tessik, 2, 64, 1.0f);
+    EXPECT_FLOAT_EQ (tessik.getPeerGainDb(), 5.0f);
 }

@@ -2,6 +2,8 @@
 // steps Tessik takes after a load.
 #include "TessikTestSupport.h"
 
+#include "common/LinkTimerTestAccess.h"
+
 using namespace tessiktest;
 
 namespace
@@ -157,11 +159,13 @@ TEST_F (TessikState, LoadAsksForTheLinkIdAndJumpsToTheState)
     ASSERT_EQ (tessik.getCurrentLinkId(), 3);
     tessik.prepareToPlay (48000.0, 64);
 
-    TessikAudioProcessor source;
-    setParameter (source, source.parameters, "linkID", 7.0f);
-    setParameter (source, source.parameters, "trim", 2.0f);
     juce::MemoryBlock saved;
-    source.getStateInformation (saved);
+    {
+        TessikAudioProcessor source;
+        setParameter (source, source.parameters, "linkID", 7.0f);
+        setParameter (source, source.parameters, "trim", 2.0f);
+        source.getStateInformation (saved);
+    }
 
     // The partner's gain changed since the last block: the load makes both gains jump.
     three.publish (10.0f, false);
@@ -171,9 +175,9 @@ TEST_F (TessikState, LoadAsksForTheLinkIdAndJumpsToTheState)
     EXPECT_FLOAT_EQ (processConstant (tessik, 2, 64, 1.0f).getSample (0, 0), gainOf (-8.0f));
 
     // The next timer tick switches to 7, whose fresh record makes the compensation jump.
-    tessik.timerCallback();
+    LinkTimerTestAccess::tick (tessik);
     EXPECT_EQ (tessik.getCurrentLinkId(), 7);
     EXPECT_EQ (tessik.getPendingLinkId(), -1);
-    EXPECT_EQ (tessik.getLockFile().getParentDirectory(), LinkLockFiles::linkFolder (7));
+    EXPECT_EQ (instanceLockFile().getParentDirectory(), LinkLockFiles::linkFolder (7));
     EXPECT_FLOAT_EQ (processConstant (tessik, 2, 64, 1.0f).getSample (0, 0), gainOf (6.0f));
 }

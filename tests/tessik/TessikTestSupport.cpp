@@ -1,5 +1,7 @@
 #include "TessikTestSupport.h"
 
+#include "gainpair/settings/LinkId.h"
+
 namespace tessiktest
 {
     void setParameter (juce::AudioProcessor&, juce::AudioProcessorValueTreeState& tree,
@@ -39,17 +41,6 @@ namespace tessiktest
         return out;
     }
 
-    RawRecord::RawRecord (int id)
-    {
-        LinkPlatform::openExistingRecord (id, GainLinkRecord::size, mapping);
-    }
-
-    RawRecord::~RawRecord()
-    {
-        if (mapping.isOpen())
-            LinkPlatform::closeRecord (mapping);
-    }
-
     juce::File plantLockFile (int id, const juce::String& name, juce::int64 ageMs)
     {
         LinkLockFiles::ensureLinkFolder (id);
@@ -57,6 +48,17 @@ namespace tessiktest
         file.replaceWithText ("0");
         LinkPlatform::setLastWriteMs (file, LinkPlatform::nowMs() - ageMs);
         return file;
+    }
+
+    juce::File instanceLockFile()
+    {
+        juce::Array<juce::File> found;
+        for (int id = LinkId::min; id <= LinkId::max; ++id)
+            for (const auto& f : LinkLockFiles::listLockFiles (id, LinkLockFiles::Kind::tessik))
+                if (juce::StringArray::fromTokens (f.getFileNameWithoutExtension(), "_", {}).size() == 4)
+                    found.add (f);
+
+        return found.size() == 1 ? found.getFirst() : juce::File();
     }
 
     juce::StringArray lockFileNames (int id)

@@ -4,7 +4,8 @@
 #include "gainpair/link/GainLinkRecord.h"
 #include "gainpair/link/LinkLockFiles.h"
 #include "gainpair/link/LinkPlatform.h"
-#include "gainpair/link/LinkTestEnvironment.h"
+#include "common/LinkRecordAccess.h"
+#include "common/LinkTestEnvironment.h"
 #include "gainpair/tessik/TessikAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -43,19 +44,7 @@ namespace tessiktest
                                        int blockSize, float value);
 
     // A view of the record of `id` mapped by the test itself, to plant values no Lumora writes.
-    class RawRecord
-    {
-    public:
-        explicit RawRecord (int id);
-        ~RawRecord();
-
-        bool isOpen() const { return mapping.isOpen(); }
-        GainLinkRecord& operator*() const { return *static_cast<GainLinkRecord*> (mapping.view); }
-        GainLinkRecord* operator->() const { return static_cast<GainLinkRecord*> (mapping.view); }
-
-    private:
-        LinkPlatform::SharedRecord mapping;
-    };
+    using linktest::RawRecord;
 
     // Plants a lock file named `name` in the folder of `id`, last written `ageMs` before now
     // (negative: in the future).
@@ -63,4 +52,9 @@ namespace tessiktest
 
     // The names of the files left in the folder of `id` (sorted).
     juce::StringArray lockFileNames (int id);
+
+    // The lock file of the one Tessik instance under test, wherever it is: the only file named
+    // after an instance id ("tessik_<ms>_<n>_<n>.lock", which no planted file is) in any link
+    // folder. File() when there is none or more than one.
+    juce::File instanceLockFile();
 }

@@ -2,6 +2,8 @@
 // worked out by hand from the chain's formulas.
 #include "ChainTestRig.h"
 
+#include "wendrax/processor/WendraxDsp.h"
+
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -178,9 +180,18 @@ TEST (WendraxChain, DelaysInSamplesAndLineLengths)
         ChainRig rig;
         rig.set ({ { "delayL", c.delayMs }, { "delayR", c.delayMs } });
         rig.prepare (c.fs);
-        EXPECT_EQ ((int) rig.proc.delayLineL.size(), c.expectedLine);
-        EXPECT_EQ ((int) rig.proc.delayLineR.size(), c.expectedLine);
-        EXPECT_EQ (rig.proc.delayMask, c.expectedLine - 1);
+
+        // A raw delay far beyond the range is held at the end of each line.
+        ChainRig longest;
+        longest.setRaw ("delayL", 1.0e6f);
+        longest.setRaw ("delayR", 1.0e6f);
+        longest.prepare (c.fs);
+        const auto held = longest.run (impulseSignal (1.0f, -0.5f, c.expectedLine + 8), 97);
+        for (int i = 0; i < c.expectedLine + 8; ++i)
+        {
+            ASSERT_NEAR (held.getSample (0, i), i == c.expectedLine - 1 ? 1.0 : 0.0, 1.0e-6) << i;
+            ASSERT_NEAR (held.getSample (1, i), i == c.expectedLine - 1 ? -0.5 : 0.0, 1.0e-6) << i;
+        }
 
         const int n = c.wholeSamples + 64;
         const auto out = rig.run (impulseSignal (1.0f, -0.5f, n), 97);
@@ -331,10 +342,17 @@ TEST (WendraxChain, BypassPassesTheInputAndEndsEveryShortRamp)
     rig.prepare (48000.0, 128);
     rig.run (constantSignal (0.3f, 0.1f, 128), 128);
 
-    // Start ramps, process part of them, then bypass.
+    // The values once every control has reached its parameter.
+    const double w = 3.0, k = 1.0 / std::sqrt (0.5 * (1.0 + w * w));
+    const double l = 0.3 * dbToGain (-20.0), r = 0.1;
+    const double mid = 0.5 * (l + r) * k, side = 0.5 * (l - r) * w * k;
+    const double a = mid + side, b = mid - side, t = dbToGain (-6.0), rot = deg (20.0);
+    const double finalL = (a * std::cos (rot) - b * std::sin (rot)) * t, finalR = (b * std::cos (rot) + a * std::sin (rot)) * t;
+
+    // Start ramps (0.02 s: 960 samples), process part of them, then bypass.
     rig.set ({ { "gainL", -20.0f }, { "width", 300.0f }, { "trimOut", -6.0f }, { "rotation", 20.0f } });
-    rig.run (constantSignal (0.3f, 0.1f, 100), 100);
-    EXPECT_TRUE (rig.proc.gainSmootherL.isSmoothing());
+    const auto ramping = rig.run (constantSignal (0.3f, 0.1f, 100), 100);
+    EXPECT_GT (std::abs (ramping.getSample (0, 99) - finalL), 0.01);   // still on its way
 
     rig.set ("bypass", 1.0f);
     const auto in = noiseSignal (333);
@@ -344,22 +362,17 @@ TEST (WendraxChain, BypassPassesTheInputAndEndsEveryShortRamp)
         for (int i = 0; i < 333; ++i)
             ASSERT_EQ (bypassed.getSample (ch, i), in.getSample (ch, i));
 
-    // Back from bypass: every 0.02 s control is at its parameter's value from the first sample.
+    // Back from bypass: every 0.02 s control is at its parameter's value from the first sample
+    // and stays there (no ramp is left running).
     rig.set ("bypass", 0.0f);
-    auto out = constantSignal (0.3f, 0.1f, 64);
+    auto out = constantSignal (0.3f, 0.1f, 1200);
     rig.process (out);
 
-    const double w = 3.0, k = 1.0 / std::sqrt (0.5 * (1.0 + w * w));
-    const double l = 0.3 * dbToGain (-20.0), r = 0.1;
-    const double mid = 0.5 * (l + r) * k, side = 0.5 * (l - r) * w * k;
-    const double a = mid + side, b = mid - side, t = dbToGain (-6.0), rot = deg (20.0);
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 1200; ++i)
     {
-        ASSERT_NEAR (out.getSample (0, i), (a * std::cos (rot) - b * std::sin (rot)) * t, 2.0e-6) << i;
-        ASSERT_NEAR (out.getSample (1, i), (b * std::cos (rot) + a * std::sin (rot)) * t, 2.0e-6) << i;
+        ASSERT_NEAR (out.getSample (0, i), finalL, 2.0e-6) << i;
+        ASSERT_NEAR (out.getSample (1, i), finalR, 2.0e-6) << i;
     }
-    for (auto* s : { &rig.proc.gainSmootherL, &rig.proc.widthSmoother, &rig.proc.trimSmoother, &rig.proc.rotationSmoother })
-        EXPECT_FALSE (s->isSmoothing());
 }
 
 TEST (WendraxChain, BypassKeepsFilterAndDelayState)
@@ -372,12 +385,10 @@ TEST (WendraxChain, BypassKeepsFilterAndDelayState)
 
     auto first = impulseSignal (1.0f, 0.0f, 100);
     rig.process (first);
-    const float writePos = (float) rig.proc.delayWritePosL;
 
     rig.set ("bypass", 1.0f);
     auto middle = noiseSignal (1000);
     rig.process (middle);
-    EXPECT_EQ ((float) rig.proc.delayWritePosL, writePos);
 
     rig.set ("bypass", 0.0f);
     const auto out = rig.run (constantSignal (0.0f, 0.0f, 500), 100);
@@ -387,60 +398,107 @@ TEST (WendraxChain, BypassKeepsFilterAndDelayState)
 
 TEST (WendraxChain, SampleRateChangeResizesAndRedesigns)
 {
+    // Prepared again at another rate, the processor behaves exactly as one prepared there in
+    // the first place: the delay lines, the delay in samples, the crossover's design and its
+    // check counter all start over for the new rate.
+    const Settings settings = { { "delayL", 50.0f }, { "monoMakerFreq", 200.0f }, { "monoMakerInt", 100.0f } };
     ChainRig rig;
-    rig.set ({ { "delayL", 50.0f }, { "monoMakerFreq", 200.0f }, { "monoMakerInt", 100.0f } });
+    rig.set (settings);
     rig.prepare (48000.0, 64);
     rig.run (noiseSignal (1000), 64);
-    EXPECT_EQ (rig.proc.lastMonoSampleRate, 48000.0f);
-    const auto lowpass48 = rig.proc.lowpassCoeffs;
-
     rig.prepare (96000.0, 64);
-    EXPECT_EQ ((int) rig.proc.delayLineL.size(), 8192);
-    EXPECT_EQ (rig.proc.lastMonoSampleRate, -1.0f);
-    EXPECT_EQ (rig.proc.delaySmootherL.getCurrentValue(), 4800.0f);
 
-    auto one = constantSignal (0.0f, 0.0f, 1);
-    rig.process (one);
-    EXPECT_EQ (rig.proc.lastMonoSampleRate, 96000.0f);
-    EXPECT_NEAR (rig.proc.lastMonoFreq, 200.0f, 0.01f);
-    EXPECT_EQ (rig.proc.crossoverCheckCounter, 0);
-    EXPECT_NE (rig.proc.lowpassCoeffs.b0, lowpass48.b0);
+    ChainRig fresh;
+    fresh.set (settings);
+    fresh.prepare (96000.0, 64);
+
+    const auto input = noiseSignal (12000, 3);
+    const auto out = rig.run (input, 64);
+    EXPECT_TRUE (sameSamples (out, fresh.run (input, 64)));
 
     // The state was cleared: a fresh impulse comes out 4800 samples later, nothing before.
     rig.set ("monoMakerInt", 0.0f);
     rig.prepare (96000.0, 64);
-    const auto out = rig.run (impulseSignal (1.0f, 0.0f, 4900), 64);
+    const auto impulse = rig.run (impulseSignal (1.0f, 0.0f, 4900), 64);
     for (int i = 0; i < 4900; ++i)
-        ASSERT_NEAR (out.getSample (0, i), i == 4800 ? 1.0 : 0.0, 1.0e-6) << i;
+        ASSERT_NEAR (impulse.getSample (0, i), i == 4800 ? 1.0 : 0.0, 1.0e-6) << i;
 }
 
 TEST (WendraxChain, CrossoverFollowsItsFrequencyEvery32Samples)
 {
-    // While the frequency ramps the design is checked every 32 samples; at rest it stays.
+    // While the frequency ramps, the design is checked every 32 samples (and made at once when
+    // there is none for the rate); a check redesigns when the frequency moved by more than
+    // 0.05 Hz. At full intensity and every other control at rest, the output is the high band
+    // plus the mean of both low bands, so a model of the crossover built from the chain's own
+    // filter design and section gives it, as long as it designs at the same samples.
+    constexpr double fs = 48000.0;
+
+    struct CrossoverModel
+    {
+        juce::SmoothedValue<float> freq;
+        WendraxDsp::Biquad lowpass, highpass;
+        double state[2][4][2] {};   // section, lane (low L, low R, high L, high R), {s1, s2}
+        float designed = -1.0f;
+        int counter = 0;
+
+        std::pair<float, float> tick (float l, float r)
+        {
+            const float fm = freq.getNextValue();
+            ++counter;
+            if (! (counter < 32 && designed >= 0.0f))
+            {
+                counter = 0;
+                if (std::abs (fm - designed) > 0.05f || designed < 0.0f)
+                {
+                    WendraxDsp::designCrossover (fm, fs, lowpass, highpass);
+                    designed = fm;
+                }
+            }
+
+            double x[4] = { l, r, l, r };
+            for (auto& section : state)
+                for (int lane = 0; lane < 4; ++lane)
+                    x[lane] = WendraxDsp::biquadTickTDF2 (x[lane], lane < 2 ? lowpass : highpass, section[lane]);
+
+            const float mean = 0.5f * ((float) x[0] + (float) x[1]);
+            return { (float) x[2] + mean, (float) x[3] + mean };
+        }
+    };
+
     ChainRig rig;
     rig.set ({ { "monoMakerFreq", 100.0f }, { "monoMakerInt", 100.0f } });
-    rig.prepare (48000.0, 32);
-    rig.run (noiseSignal (32), 32);
-    EXPECT_NEAR (rig.proc.lastMonoFreq, 100.0f, 0.01f);
-    EXPECT_EQ (rig.proc.crossoverCheckCounter, 31);   // designed on sample 1, then 31 more
+    rig.prepare (fs, 32);
 
-    rig.set ("monoMakerFreq", 1000.0f);               // ramps over 0.15 s = 7200 samples
-    std::vector<float> designs;
+    CrossoverModel model;
+    model.freq.reset (fs, 0.15);
+    model.freq.setCurrentAndTargetValue (rig.proc.parameters.getRawParameterValue ("monoMakerFreq")->load());
+
+    auto expectModel = [&] (const juce::AudioBuffer<float>& in, const juce::AudioBuffer<float>& out, int block)
+    {
+        for (int i = 0; i < in.getNumSamples(); ++i)
+        {
+            const auto [l, r] = model.tick (in.getSample (0, i), in.getSample (1, i));
+            ASSERT_NEAR (out.getSample (0, i), l, 2.0e-6) << "block " << block << ", sample " << i;
+            ASSERT_NEAR (out.getSample (1, i), r, 2.0e-6) << "block " << block << ", sample " << i;
+        }
+    };
+
+    auto first = noiseSignal (32);
+    auto out = first;
+    rig.process (out);
+    expectModel (first, out, -1);
+
+    // A ramp over 0.15 s = 7200 samples, in blocks of 32 and then of 37 across the checks.
+    rig.set ("monoMakerFreq", 1000.0f);
+    model.freq.setTargetValue (rig.proc.parameters.getRawParameterValue ("monoMakerFreq")->load());
     for (int block = 0; block < 240; ++block)
     {
-        auto b = noiseSignal (32, (unsigned) block);
-        rig.process (b);
-        designs.push_back (rig.proc.lastMonoFreq);
+        const auto in = noiseSignal (block < 120 ? 32 : 37, (unsigned) block);
+        out = in;
+        rig.process (out);
+        expectModel (in, out, block);
+        if (HasFatalFailure())
+            return;
     }
-    // Each block of 32 ends just before the next check: the design it used was made at the
-    // check 31 samples earlier, on the ramp value at that sample.
-    const float rampStart = rig.proc.parameters.getRawParameterValue ("monoMakerFreq")->load();
-    EXPECT_NEAR (rampStart, 1000.0f, 0.05f);
-    for (int block = 0; block < 225; ++block)
-    {
-        const double sampleOfCheck = 32.0 * block + 1.0;   // 1-based sample of the ramp
-        const double expected = 100.0 + (rampStart - 100.0) * std::min (1.0, sampleOfCheck / 7200.0);
-        ASSERT_NEAR (designs[(size_t) block], expected, 0.05) << block;
-    }
-    EXPECT_NEAR (designs.back(), rampStart, 0.001f);
+    EXPECT_GT (model.designed, 999.0f);
 }

@@ -4,9 +4,19 @@
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <random>
 #include <utility>
+#include <vector>
+
+// The processor names this struct its friend: tests switch the chain's wide-vector (AVX2)
+// build off to compare it with the default build.
+struct WendraxChainTestAccess
+{
+    static bool wideVectorsInUse() { return WendraxAudioProcessor::wideVectorsInUse(); }
+    static void allowWideVectors (bool allowed) { WendraxAudioProcessor::allowWideVectors (allowed); }
+};
 
 using Setting = std::pair<const char*, float>;
 using Settings = std::initializer_list<Setting>;
@@ -23,6 +33,12 @@ struct ChainRig
     }
 
     void set (Settings settings)
+    {
+        for (const auto& [id, v] : settings)
+            set (id, v);
+    }
+
+    void set (const std::vector<Setting>& settings)
     {
         for (const auto& [id, v] : settings)
             set (id, v);
@@ -88,6 +104,17 @@ inline juce::AudioBuffer<float> noiseSignal (int n, unsigned seed = 7, float amp
         for (int i = 0; i < n; ++i)
             b.setSample (ch, i, dist (rng));
     return b;
+}
+
+// True when two buffers hold the same samples, bit for bit.
+inline bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+    return true;
 }
 
 inline bool allFiniteSamples (const juce::AudioBuffer<float>& b, int start = 0)

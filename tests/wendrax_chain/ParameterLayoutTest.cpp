@@ -1,56 +1,14 @@
 // The parameter layout as the processor declares it: host order, ranges, steps, defaults,
-// labels, the two frequency mappings and the raw-value cache.
-#include "wendrax/processor/WendraxAudioProcessor.h"
+// labels, the two frequency mappings, and each parameter reaching the block as itself.
+#include "ChainTestRig.h"
+#include "ParameterTable.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-    enum class Kind { floating, boolean };
+#include <iterator>
+#include <vector>
 
-    struct ParamRow
-    {
-        const char* id;
-        const char* name;
-        Kind kind;
-        float start, end, interval, defaultValue;
-        const char* label;
-    };
-
-    // Host order. Frequency rows use a custom mapping (interval 0).
-    const ParamRow hostOrder[] = {
-        { "gainL",         "Gain L",              Kind::floating, -100, 48,    0.1f,  0,    "dB"  },
-        { "panL",          "Pan L",               Kind::floating, 0,    100,   0.1f,  0,    "%"   },
-        { "delayL",        "Delay L",             Kind::floating, 0,    50,    0.01f, 0,    "ms"  },
-        { "apFcL",         "APF Freq L",          Kind::floating, 1,    20000, 0,     1000, "Hz"  },
-        { "apPhaseL",      "APF Phase L",         Kind::floating, 0,    180,   0.1f,  0,    "deg" },
-        { "apQL",          "APF Q L",             Kind::floating, 0.1f, 20,    0.01f, 1,    ""    },
-        { "apOrder2L",     "APF 2nd Order L",     Kind::boolean,  0,    1,     1,     0,    ""    },
-        { "polarityL",     "Inv Polarity L",      Kind::boolean,  0,    1,     1,     0,    ""    },
-        { "gainR",         "Gain R",              Kind::floating, -100, 48,    0.1f,  0,    "dB"  },
-        { "panR",          "Pan R",               Kind::floating, -100, 0,     0.1f,  0,    "%"   },
-        { "delayR",        "Delay R",             Kind::floating, 0,    50,    0.01f, 0,    "ms"  },
-        { "apFcR",         "APF Freq R",          Kind::floating, 1,    20000, 0,     1000, "Hz"  },
-        { "apPhaseR",      "APF Phase R",         Kind::floating, 0,    180,   0.1f,  0,    "deg" },
-        { "apQR",          "APF Q R",             Kind::floating, 0.1f, 20,    0.01f, 1,    ""    },
-        { "apOrder2R",     "APF 2nd Order R",     Kind::boolean,  0,    1,     1,     0,    ""    },
-        { "polarityR",     "Inv Polarity R",      Kind::boolean,  0,    1,     1,     0,    ""    },
-        { "width",         "Width",               Kind::floating, 0,    500,   0.1f,  100,  "%"   },
-        { "asymmetry",     "Asymmetry",           Kind::floating, -90,  90,    0.1f,  0,    "deg" },
-        { "rotation",      "Rotation",            Kind::floating, -45,  45,    0.1f,  0,    "deg" },
-        { "trimOut",       "Trim Out",            Kind::floating, -48,  24,    0.1f,  0,    "dB"  },
-        { "midGain",       "Mid",                 Kind::floating, -48,  24,    0.1f,  0,    "dB"  },
-        { "sideGain",      "Side",                Kind::floating, -48,  24,    0.1f,  0,    "dB"  },
-        { "muteL",         "Mute L",              Kind::boolean,  0,    1,     1,     0,    ""    },
-        { "muteR",         "Mute R",              Kind::boolean,  0,    1,     1,     0,    ""    },
-        { "muteMid",       "Mute Mid",            Kind::boolean,  0,    1,     1,     0,    ""    },
-        { "muteSide",      "Mute Side",           Kind::boolean,  0,    1,     1,     0,    ""    },
-        { "mono",          "Mono",                Kind::boolean,  0,    1,     1,     0,    ""    },
-        { "bypass",        "Bypass",              Kind::boolean,  0,    1,     1,     0,    ""    },
-        { "monoMakerFreq", "Bass Mono Freq",      Kind::floating, 10,   4000,  0,     10,   "Hz"  },
-        { "monoMakerInt",  "Bass Mono Intensity", Kind::floating, 0,    100,   1,     0,    "%"   },
-    };
-}
+using namespace WendraxParameterTable;
 
 TEST (WendraxParameters, HostOrderRangesDefaultsAndLabels)
 {
@@ -139,28 +97,92 @@ TEST (WendraxParameters, FrequencyMappings)
             EXPECT_NEAR (range (id).convertTo0to1 (range (id).convertFrom0to1 (x)), x, 1.0e-5f) << id;
 }
 
-TEST (WendraxParameters, RawValueCacheFollowsTheBlockReadingOrder)
+// Each parameter reaches the block as itself: a value of its own changes exactly the part of
+// the chain it names. An impulse (left 1, right 0.5) goes through settings that are in place
+// before prepareToPlay (no ramps); the first sample of each channel (or the delayed one) is
+// worked out by hand. Rows that need another control to show their effect carry it along.
+TEST (WendraxParameters, EachParameterActsOnItsOwnPartOfTheChain)
 {
-    WendraxAudioProcessor proc;
-    const char* const readingOrder[] = {
-        "gainL", "gainR", "panL", "panR", "delayL", "delayR", "apFcL", "apFcR", "apPhaseL", "apPhaseR",
-        "apQL", "apQR", "apOrder2L", "apOrder2R", "polarityL", "polarityR", "width", "asymmetry",
-        "rotation", "trimOut", "midGain", "sideGain", "muteL", "muteR", "muteMid", "muteSide", "mono",
-        "bypass", "monoMakerFreq", "monoMakerInt"
+    constexpr double pi = juce::MathConstants<double>::pi;
+    constexpr double fs = 48000.0;
+    const auto g = [] (double db) { return std::pow (10.0, db / 20.0); };
+    const auto firstOrder = [=] (double fc) { const double t = std::tan (pi * fc / fs); return (t - 1.0) / (t + 1.0); };
+    const auto secondOrderB0 = [=] (double fc, double q)
+    {
+        const double alpha = std::sin (2.0 * pi * fc / fs) / (2.0 * q);
+        return (1.0 - alpha) / (1.0 + alpha);
+    };
+    // At full bass-mono intensity the first output sample is the high band's plus the mean of
+    // both low bands; each band's first sample is b0 squared (two sections) times the input.
+    const auto bassMono = [=] (double fc)
+    {
+        const double w = 2.0 * pi * fc / fs, c = std::cos (w), a0 = 1.0 + std::sin (w) / std::sqrt (2.0);
+        const double low = std::pow ((1.0 - c) * 0.5 / a0, 2.0), high = std::pow ((1.0 + c) * 0.5 / a0, 2.0);
+        const double mean = 0.5 * low * (1.0 + 0.5);
+        return std::make_pair (high * 1.0 + mean, high * 0.5 + mean);
+    };
+    const double c1000 = firstOrder (1000.0), c100 = firstOrder (100.0);
+    const double mid = 0.75, side = 0.25, rot = 30.0 * pi / 180.0;
+
+    struct Row
+    {
+        const char* parameter;
+        std::vector<Setting> settings;
+        double left, right;
+        int leftAt = 0, rightAt = 0;   // sample of each channel's impulse
     };
 
-    for (int i = 0; i < WendraxAudioProcessor::numParameters; ++i)
-    {
-        SCOPED_TRACE (readingOrder[i]);
-        auto* raw = proc.rawParameterValues[(size_t) i];
-        ASSERT_NE (raw, nullptr);
-        EXPECT_EQ (raw, proc.parameters.getRawParameterValue (readingOrder[i]));
-        // (The frequency defaults pass once through their mapping: equal within its rounding.)
-        EXPECT_NEAR (raw->load(), WendraxAudioProcessor::parameterDefaults[i], 1.0e-3f);
+    const Row rows[] = {
+        { "gainL", { { "gainL", -6.0f } }, g (-6.0), 0.5 },
+        { "gainR", { { "gainR", -6.0f } }, 1.0, 0.5 * g (-6.0) },
+        { "panL", { { "panL", 100.0f } }, 0.0, 1.5 },
+        { "panR", { { "panR", -100.0f } }, 1.5, 0.0 },
+        { "delayL", { { "delayL", 1.0f } }, 1.0, 0.5, 48, 0 },
+        { "delayR", { { "delayR", 1.0f } }, 1.0, 0.5, 0, 48 },
+        { "apFcL", { { "apPhaseL", 90.0f }, { "apPhaseR", 90.0f }, { "apFcL", 100.0f } }, c100, 0.5 * c1000 },
+        { "apFcR", { { "apPhaseL", 90.0f }, { "apPhaseR", 90.0f }, { "apFcR", 100.0f } }, c1000, 0.5 * c100 },
+        { "apPhaseL", { { "apPhaseL", 90.0f } }, c1000, 0.5 },
+        { "apPhaseR", { { "apPhaseR", 90.0f } }, 1.0, 0.5 * c1000 },
+        { "apQL", { { "apPhaseL", 180.0f }, { "apPhaseR", 180.0f }, { "apOrder2L", 1.0f }, { "apOrder2R", 1.0f }, { "apQL", 5.0f } },
+          secondOrderB0 (1000.0, 5.0), 0.5 * secondOrderB0 (1000.0, 1.0) },
+        { "apQR", { { "apPhaseL", 180.0f }, { "apPhaseR", 180.0f }, { "apOrder2L", 1.0f }, { "apOrder2R", 1.0f }, { "apQR", 5.0f } },
+          secondOrderB0 (1000.0, 1.0), 0.5 * secondOrderB0 (1000.0, 5.0) },
+        { "apOrder2L", { { "apPhaseL", 180.0f }, { "apPhaseR", 180.0f }, { "apOrder2L", 1.0f } },
+          secondOrderB0 (1000.0, 1.0), 0.5 * c1000 * c1000 },
+        { "apOrder2R", { { "apPhaseL", 180.0f }, { "apPhaseR", 180.0f }, { "apOrder2R", 1.0f } },
+          c1000 * c1000, 0.5 * secondOrderB0 (1000.0, 1.0) },
+        { "polarityL", { { "polarityL", 1.0f } }, -1.0, 0.5 },
+        { "polarityR", { { "polarityR", 1.0f } }, 1.0, -0.5 },
+        { "width", { { "width", 0.0f } }, mid * std::sqrt (2.0), mid * std::sqrt (2.0) },
+        { "asymmetry", { { "asymmetry", 90.0f } }, mid, mid - side },
+        { "rotation", { { "rotation", 30.0f } }, std::cos (rot) - 0.5 * std::sin (rot), 0.5 * std::cos (rot) + std::sin (rot) },
+        { "trimOut", { { "trimOut", -6.0f } }, g (-6.0), 0.5 * g (-6.0) },
+        { "midGain", { { "midGain", -6.0f } }, mid * g (-6.0) + side, mid * g (-6.0) - side },
+        { "sideGain", { { "sideGain", -6.0f } }, mid + side * g (-6.0), mid - side * g (-6.0) },
+        { "muteL", { { "muteL", 1.0f } }, 0.0, 0.5 },
+        { "muteR", { { "muteR", 1.0f } }, 1.0, 0.0 },
+        { "muteMid", { { "muteMid", 1.0f } }, side, -side },
+        { "muteSide", { { "muteSide", 1.0f } }, mid, mid },
+        { "mono", { { "muteR", 1.0f }, { "mono", 1.0f } }, 0.5, 0.5 },
+        { "bypass", { { "gainL", -6.0f }, { "bypass", 1.0f } }, 1.0, 0.5 },
+        { "monoMakerFreq", { { "monoMakerInt", 100.0f }, { "monoMakerFreq", 4000.0f } }, bassMono (4000.0).first, bassMono (4000.0).second },
+        { "monoMakerInt", { { "monoMakerInt", 100.0f } }, bassMono (10.0).first, bassMono (10.0).second },
+    };
 
-        // A host change shows up in real units in the cached value (a bool reads 0 or 1).
-        auto* param = proc.parameters.getParameter (readingOrder[i]);
-        param->setValueNotifyingHost (1.0f);
-        EXPECT_EQ (raw->load(), param->getNormalisableRange().end);
+    ASSERT_EQ (std::size (rows), std::size (WendraxParameterTable::hostOrder));
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.parameter);
+        ChainRig rig;
+        rig.set (row.settings);
+        rig.prepare (fs, 64);
+        const auto out = rig.run (impulseSignal (1.0f, 0.5f, 64), 64);
+
+        // Nothing before each channel's impulse (the filters ring on after it).
+        for (int i = 0; i <= row.leftAt; ++i)
+            ASSERT_NEAR (out.getSample (0, i), i == row.leftAt ? row.left : 0.0, 1.0e-5) << "left, sample " << i;
+        for (int i = 0; i <= row.rightAt; ++i)
+            ASSERT_NEAR (out.getSample (1, i), i == row.rightAt ? row.right : 0.0, 1.0e-5) << "right, sample " << i;
     }
 }

@@ -2,10 +2,12 @@
 // finite numbers, a host that skips prepareToPlay or sends a strange rate, and blocks of any
 // size. Each group below fails when its safeguard is taken out.
 #include "ChainTestRig.h"
+#include "ParameterTable.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -94,17 +96,17 @@ TEST (WendraxRobustness, ParameterValuesThatAreNotFiniteActAsDefaults)
     // output must be what the same settings give with that parameter at its default.
     const auto input = noiseSignal (1536, 3);
 
-    for (int i = 0; i < WendraxAudioProcessor::numParameters; ++i)
+    for (const auto& row : WendraxParameterTable::hostOrder)
         for (float bad : { notANumber, infinity, -infinity })
         {
-            const char* id = WendraxAudioProcessor::parameterIds[i];
+            const char* id = row.id;
             SCOPED_TRACE (juce::String (id) + " = " + juce::String (bad));
 
             ChainRig withBad, withDefault;
             withBad.set (fullyActive);
             withDefault.set (fullyActive);
             withBad.setRaw (id, bad);
-            withDefault.setRaw (id, WendraxAudioProcessor::parameterDefaults[i]);
+            withDefault.setRaw (id, row.defaultValue);
 
             withBad.prepare (48000.0, 512);
             withDefault.prepare (48000.0, 512);
@@ -194,13 +196,16 @@ TEST (WendraxRobustness, BlocksBeforePrepareAndOddBuffersAreLeftAlone)
         }
     }
 
-    // A single channel or no samples: untouched, and no state moves.
-    ChainRig rig;
-    rig.set (fullyActive);
-    rig.prepare (48000.0, 64);
-    rig.run (noiseSignal (100, 2), 64);
-    const int writePos = rig.proc.delayWritePosL;
-    const int counter = rig.proc.crossoverCheckCounter;
+    // A single channel or no samples: untouched, and no state moves: afterwards the processor
+    // goes on exactly as one that never saw them (the crossover checks stay on their samples).
+    ChainRig rig, twin;
+    for (auto* r : { &rig, &twin })
+    {
+        r->set (fullyActive);
+        r->set ("monoMakerFreq", 900.0f);   // a ramp, so that the crossover checks matter
+        r->prepare (48000.0, 64);
+        r->run (noiseSignal (100, 2), 64);
+    }
 
     juce::AudioBuffer<float> mono (1, 64);
     mono.copyFrom (0, 0, input, 0, 0, 64);
@@ -211,29 +216,45 @@ TEST (WendraxRobustness, BlocksBeforePrepareAndOddBuffersAreLeftAlone)
     juce::AudioBuffer<float> empty (2, 0);
     rig.process (empty);
 
-    EXPECT_EQ (rig.proc.delayWritePosL, writePos);
-    EXPECT_EQ (rig.proc.crossoverCheckCounter, counter);
+    const auto after = noiseSignal (9000, 12);
+    EXPECT_TRUE (sameSamples (rig.run (after, 50), twin.run (after, 50)));
 }
 
 TEST (WendraxRobustness, UnusableSampleRatesBehaveAs44100)
 {
+    // Every stage, then a move that starts ramps: a processor prepared at an unusable rate
+    // gives exactly what one prepared at 44100 Hz gives.
+    auto render = [] (double rate)
+    {
+        ChainRig rig;
+        rig.set (fullyActive);
+        rig.prepare (rate, 512);
+        auto first = rig.run (noiseSignal (3000, 6), 512);
+        rig.set ({ { "polarityL", 1.0f }, { "width", 20.0f }, { "monoMakerFreq", 2000.0f } });
+        return std::make_pair (first, rig.run (noiseSignal (9000, 7), 512));
+    };
+    const auto reference = render (44100.0);
+
     for (double rate : { 0.0, -48000.0, (double) notANumber, (double) infinity, -(double) infinity })
     {
         SCOPED_TRACE (rate);
+        const auto out = render (rate);
+        EXPECT_TRUE (sameSamples (out.first, reference.first));
+        EXPECT_TRUE (sameSamples (out.second, reference.second));
+
+        // By hand: 50 ms are 2205 samples at 44.1 kHz, and short ramps 0.02 s = 882 samples.
         ChainRig rig;
         rig.set ({ { "delayL", 50.0f } });
         rig.prepare (rate, 512);
-        EXPECT_EQ (rig.proc.currentSampleRate, 44100.0);
-        EXPECT_EQ ((int) rig.proc.delayLineL.size(), 4096);
-
-        const auto out = rig.run (impulseSignal (1.0f, 0.0f, 2300), 512);
+        const auto impulse = rig.run (impulseSignal (1.0f, 0.0f, 2300), 512);
         for (int i = 0; i < 2300; ++i)
-            ASSERT_NEAR (out.getSample (0, i), i == 2205 ? 1.0 : 0.0, 1.0e-4) << i;
+            ASSERT_NEAR (impulse.getSample (0, i), i == 2205 ? 1.0 : 0.0, 1.0e-4) << i;
 
-        // Short ramps are 0.02 s at 44.1 kHz: 882 samples.
-        rig.set ("polarityL", 1.0f);
-        const auto ramp = rig.run (constantSignal (0.0f, 0.0f, 1), 1);
-        EXPECT_NEAR (rig.proc.gainSmootherL.getCurrentValue(), 1.0f - 2.0f / 882.0f, 1.0e-5f);
+        ChainRig ramp;
+        ramp.prepare (rate, 512);
+        ramp.set ("polarityL", 1.0f);
+        const auto first = ramp.run (constantSignal (1.0f, 0.0f, 1), 1);
+        EXPECT_NEAR (first.getSample (0, 0), 1.0f - 2.0f / 882.0f, 1.0e-5f);
     }
 }
 
@@ -246,11 +267,13 @@ TEST (WendraxRobustness, OutputDoesNotDependOnTheBlockSize)
     const int n = 20000;
     const auto input = noiseSignal (n, 21);
 
-    auto render = [&] (int blockSize)
+    // A host may also send blocks longer than it prepared for: the processor keeps no buffer
+    // sized by the prepared block.
+    auto render = [&] (int blockSize, int preparedSize)
     {
         ChainRig rig;
         rig.set (fullyActive);
-        rig.prepare (48000.0, blockSize);
+        rig.prepare (48000.0, preparedSize);
         // Moves that start ramps of every length: 0.02 s, 0.05 s and 0.15 s.
         rig.set ({ { "gainL", 3.0f }, { "polarityR", 1.0f }, { "delayL", 20.0f }, { "delayR", 0.0f },
                    { "width", 40.0f }, { "midGain", -6.0f }, { "sideGain", 6.0f }, { "asymmetry", -60.0f },
@@ -258,11 +281,13 @@ TEST (WendraxRobustness, OutputDoesNotDependOnTheBlockSize)
         return rig.run (input, blockSize);
     };
 
-    const auto reference = render (n);
-    for (int blockSize : { 1, 3, 31, 32, 64, 100, 512, 4096, 5000 })
+    const auto reference = render (n, n);
+    for (auto [blockSize, preparedSize] : { std::pair { 1, 1 }, { 3, 3 }, { 31, 31 }, { 32, 32 }, { 64, 64 },
+                                            { 100, 100 }, { 512, 512 }, { 4096, 4096 }, { 5000, 5000 },
+                                            { n, 512 }, { 8193, 8192 } })
     {
-        SCOPED_TRACE (blockSize);
-        const auto out = render (blockSize);
+        SCOPED_TRACE (juce::String (blockSize) + " after " + juce::String (preparedSize));
+        const auto out = render (blockSize, preparedSize);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ (out.getSample (ch, i), reference.getSample (ch, i)) << ch << " " << i;
@@ -271,7 +296,7 @@ TEST (WendraxRobustness, OutputDoesNotDependOnTheBlockSize)
 
 TEST (WendraxRobustness, WideVectorBuildGivesTheSameOutput)
 {
-    if (! WendraxAudioProcessor::wideVectorsInUse())
+    if (! WendraxChainTestAccess::wideVectorsInUse())
         GTEST_SKIP() << "this processor has no AVX2: only the default build runs";
 
     // Every stage, ramps of every length, an all-pass beyond the compact range on one side,
@@ -281,7 +306,7 @@ TEST (WendraxRobustness, WideVectorBuildGivesTheSameOutput)
 
     auto render = [&] (bool wide)
     {
-        WendraxAudioProcessor::allowWideVectors (wide);
+        WendraxChainTestAccess::allowWideVectors (wide);
         ChainRig rig;
         rig.set (fullyActive);
         rig.setRaw ("apPhaseL", 400.0f);
@@ -290,7 +315,7 @@ TEST (WendraxRobustness, WideVectorBuildGivesTheSameOutput)
         rig.set ({ { "width", 20.0f }, { "rotation", -40.0f }, { "monoMakerFreq", 3000.0f }, { "muteSide", 1.0f },
                    { "mono", 1.0f }, { "delayR", 45.0f }, { "polarityL", 1.0f } });
         auto second = rig.run (input, 333);
-        WendraxAudioProcessor::allowWideVectors (true);
+        WendraxChainTestAccess::allowWideVectors (true);
         return std::make_pair (first, second);
     };
 

@@ -10,7 +10,7 @@
 namespace
 {
     using Processor = WendraxAudioProcessor;
-    constexpr int ringSize = Processor::fifoSize;
+    constexpr int ringSize = 16384;
 
     void setBypass (Processor& p, bool on)
     {
@@ -57,22 +57,24 @@ TEST (WendraxBlockMeters, WhileBypassedTheOutputRingAndMetersShowTheInput)
             peakR = std::max (peakR, std::abs (buffer.getSample (1, i)));
         }
 
-        const int w0 = p->inFifoWrite.load();
+        const auto in = p->getInputRing(), out = p->getOutputRing();
+        const int w0 = in.writePosition();
         process (*p, buffer);
 
-        EXPECT_EQ (p->outFifoWrite.load(), p->inFifoWrite.load());
-        EXPECT_EQ (p->inFifoWrite.load(), (w0 + n) % ringSize);
+        EXPECT_EQ (out.writePosition(), in.writePosition());
+        EXPECT_EQ (in.writePosition(), (w0 + n) % ringSize);
 
-        for (int i = 0; i < n; ++i)
+        // (Frames the block pushed out of the ring are its own earlier ones: compare the kept.)
+        for (int i = std::max (0, n - ringSize); i < n; ++i)
             for (int ch = 0; ch < 2; ++ch)
             {
-                const int index = (w0 + i) & (ringSize - 1);
-                ASSERT_EQ (p->outFifo[ch][index].load(), p->inFifo[ch][index].load()) << "frame " << i;
-                ASSERT_EQ (p->inFifo[ch][index].load(), buffer.getSample (ch, i)) << "frame " << i;
+                const int index = w0 + i;
+                ASSERT_EQ (out.frame (ch, index), in.frame (ch, index)) << "frame " << i;
+                ASSERT_EQ (in.frame (ch, index), buffer.getSample (ch, i)) << "frame " << i;
             }
 
-        EXPECT_FLOAT_EQ (p->peakDbL.load(), 20.0f * std::log10 (peakL));
-        EXPECT_FLOAT_EQ (p->peakDbR.load(), 20.0f * std::log10 (peakR));
+        EXPECT_FLOAT_EQ (p->getPeakDb (0), 20.0f * std::log10 (peakL));
+        EXPECT_FLOAT_EQ (p->getPeakDb (1), 20.0f * std::log10 (peakR));
     }
 }
 
@@ -87,12 +89,12 @@ TEST (WendraxBlockMeters, TogglingBypassRestartsTheRmsWindow)
     setBypass (*p, true);
     auto loud = constantBlock (256, 1.0f, -1.0f);
     process (*p, loud);
-    EXPECT_EQ (p->rmsDbL.load(), -100.0f);   // 512 samples seen, but only 256 bypassed ones
+    EXPECT_EQ (p->getRmsDb (0), -100.0f);   // 512 samples seen, but only 256 bypassed ones
 
     loud = constantBlock (256, 1.0f, -1.0f);
     process (*p, loud);
-    EXPECT_EQ (p->rmsDbL.load(), 0.0f);      // exactly the bypassed input
-    EXPECT_EQ (p->rmsDbR.load(), 0.0f);
+    EXPECT_EQ (p->getRmsDb (0), 0.0f);      // exactly the bypassed input
+    EXPECT_EQ (p->getRmsDb (1), 0.0f);
 }
 
 TEST (WendraxBlockMeters, PrepareToPlayKeepsTheRingsAndThePublishedLevels)
@@ -102,16 +104,26 @@ TEST (WendraxBlockMeters, PrepareToPlayKeepsTheRingsAndThePublishedLevels)
 
     auto block = constantBlock (1000, 0.5f, 0.5f);
     process (*p, block);
-    const int in = p->inFifoWrite.load(), out = p->outFifoWrite.load();
-    const float peak = p->peakDbL.load(), rms = p->rmsDbL.load();
-    const float frame = p->inFifo[0][5].load();
+    auto open = constantBlock (300, 1.0f, 1.0f);   // begins the next window
+    process (*p, open);
+    const int in = p->getInputRing().writePosition(), out = p->getOutputRing().writePosition();
+    const float peak = p->getPeakDb (0), rms = p->getRmsDb (0);
+    const float frame = p->getInputRing().frame (0, 5);
 
     p->prepareToPlay (96000.0, 128);
 
-    EXPECT_EQ (p->inFifoWrite.load(), in);
-    EXPECT_EQ (p->outFifoWrite.load(), out);
-    EXPECT_EQ (p->peakDbL.load(), peak);
-    EXPECT_EQ (p->rmsDbL.load(), rms);
-    EXPECT_EQ (p->inFifo[0][5].load(), frame);
-    EXPECT_EQ (p->rmsSampleCount, 0);
+    EXPECT_EQ (p->getInputRing().writePosition(), in);
+    EXPECT_EQ (p->getOutputRing().writePosition(), out);
+    EXPECT_EQ (p->getPeakDb (0), peak);
+    EXPECT_EQ (p->getRmsDb (0), rms);
+    EXPECT_EQ (p->getInputRing().frame (0, 5), frame);
+
+    // The running RMS window starts again: the 300 loud samples are not carried over, so 511
+    // quiet samples publish nothing and the 512th publishes them alone.
+    auto quiet = constantBlock (511, 0.25f, 0.25f);
+    process (*p, quiet);
+    EXPECT_EQ (p->getRmsDb (0), rms);
+    auto last = constantBlock (1, 0.25f, 0.25f);
+    process (*p, last);
+    EXPECT_NEAR (p->getRmsDb (0), 20.0f * std::log10 (0.25f), 1.0e-4f);
 }

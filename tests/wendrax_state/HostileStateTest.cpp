@@ -100,7 +100,7 @@ namespace
             if (l < -1 || l > 1)
                 return "link state " + std::to_string (l);
 
-        if (p.editorWidth < 300 || p.editorWidth > 540 || p.activeSlot < 0 || p.activeSlot > 2)
+        if (p.editorWidth < 300 || p.editorWidth > 540 || p.getActiveSlot() < 0 || p.getActiveSlot() > 2)
             return "editor width or active slot out of range";
 
         for (int s = 0; s < 3; ++s)
@@ -197,7 +197,7 @@ namespace
             e += expectValue ("window width", p.analyserWinW.load(), 0);
             e += expectValue ("window height", p.analyserWinH.load(), 0);
             e += expectValue ("editor width", p.editorWidth.load(), 380);
-            e += expectValue ("active slot", p.activeSlot.load(), 0);
+            e += expectValue ("active slot", p.getActiveSlot(), 0);
             return e;
         } });
 

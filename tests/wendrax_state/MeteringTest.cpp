@@ -1,4 +1,5 @@
-// Output meters and analyser rings of the Wendrax processor, driven through the block's hooks.
+// Output meters and analyser rings of the Wendrax processor. With "bypass" on, a block's output
+// is its input untouched, so the meters and the output ring see exactly the samples fed in.
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,34 @@ namespace
     using Processor = WendraxAudioProcessor;
     constexpr int ringSize = 16384;
 
-    float ringAt (const std::atomic<float> (&ring)[2][Processor::fifoSize], int ch, int index)
+    // A processor ready for blocks, bypassed unless asked otherwise.
+    std::unique_ptr<Processor> prepared (bool bypassed = true)
     {
-        return ring[ch][index & (ringSize - 1)].load (std::memory_order_relaxed);
+        auto p = std::make_unique<Processor>();
+        p->parameters.getParameter ("bypass")->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+        p->prepareToPlay (48000.0, 512);
+        return p;
     }
 
-    // One output block through the output hook; sample k of the whole run is left (k), right (k).
+    void setBypass (Processor& p, bool on)
+    {
+        p.parameters.getParameter ("bypass")->setValueNotifyingHost (on ? 1.0f : 0.0f);
+    }
+
+    // One block through processBlock; sample k of the whole run is left (k), right (k). With
+    // bypass on, the output the meters measure is exactly that.
     void feedOutput (Processor& p, int blockSize, int firstSample, bool bypassed,
                      const std::function<float (int)>& left, const std::function<float (int)>& right)
     {
-        std::vector<float> l ((size_t) blockSize), r ((size_t) blockSize);
+        setBypass (p, bypassed);
+        juce::AudioBuffer<float> buffer (2, blockSize);
         for (int i = 0; i < blockSize; ++i)
         {
-            l[(size_t) i] = left (firstSample + i);
-            r[(size_t) i] = right (firstSample + i);
+            buffer.setSample (0, i, left (firstSample + i));
+            buffer.setSample (1, i, right (firstSample + i));
         }
-        p.publishOutput (l.data(), r.data(), blockSize, bypassed);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
     }
 
     float db (double linear) { return (float) (20.0 * std::log10 (linear)); }
@@ -40,12 +53,13 @@ namespace
 TEST (WendraxMeters, StartAtTheFloorWithBothRingPositionsAtZero)
 {
     auto p = std::make_unique<Processor>();
-    EXPECT_EQ (p->peakDbL.load(), -100.0f);
-    EXPECT_EQ (p->peakDbR.load(), -100.0f);
-    EXPECT_EQ (p->rmsDbL.load(), -100.0f);
-    EXPECT_EQ (p->rmsDbR.load(), -100.0f);
-    EXPECT_EQ (p->inFifoWrite.load(), 0);
-    EXPECT_EQ (p->outFifoWrite.load(), 0);
+    for (int ch : { 0, 1 })
+    {
+        EXPECT_EQ (p->getPeakDb (ch), -100.0f);
+        EXPECT_EQ (p->getRmsDb (ch), -100.0f);
+    }
+    EXPECT_EQ (p->getInputRing().writePosition(), 0);
+    EXPECT_EQ (p->getOutputRing().writePosition(), 0);
 }
 
 TEST (WendraxMeters, PeakAndRmsLevelsFollowTheBlocks)
@@ -78,82 +92,100 @@ TEST (WendraxMeters, PeakAndRmsLevelsFollowTheBlocks)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto p = std::make_unique<Processor>();
+        auto p = prepared();
 
         for (int b = 1; b <= c.blocks; ++b)
         {
-            feedOutput (*p, c.blockSize, (b - 1) * c.blockSize, false, c.left, c.right);
+            feedOutput (*p, c.blockSize, (b - 1) * c.blockSize, true, c.left, c.right);
 
             if (b < c.rmsBlock)
             {
-                EXPECT_EQ (p->rmsDbL.load(), -100.0f) << "block " << b;
-                EXPECT_EQ (p->rmsDbR.load(), -100.0f) << "block " << b;
+                EXPECT_EQ (p->getRmsDb (0), -100.0f) << "block " << b;
+                EXPECT_EQ (p->getRmsDb (1), -100.0f) << "block " << b;
             }
         }
 
-        EXPECT_NEAR (p->peakDbL.load(), c.peakL, 1.0e-4f);
-        EXPECT_NEAR (p->peakDbR.load(), c.peakR, 1.0e-4f);
-        EXPECT_NEAR (p->rmsDbL.load(), c.rmsL, 1.0e-4f);
-        EXPECT_NEAR (p->rmsDbR.load(), c.rmsR, 1.0e-4f);
-        EXPECT_EQ (p->rmsSampleCount, 0);
+        EXPECT_NEAR (p->getPeakDb (0), c.peakL, 1.0e-4f);
+        EXPECT_NEAR (p->getPeakDb (1), c.peakR, 1.0e-4f);
+        EXPECT_NEAR (p->getRmsDb (0), c.rmsL, 1.0e-4f);
+        EXPECT_NEAR (p->getRmsDb (1), c.rmsR, 1.0e-4f);
+
+        // The window that was published is closed: the next 512 samples are measured alone.
+        const auto quarter = [] (int) { return 0.25f; };
+        feedOutput (*p, 512, 0, true, quarter, quarter);
+        EXPECT_NEAR (p->getRmsDb (0), db (0.25), 1.0e-4f);
+        EXPECT_NEAR (p->getRmsDb (1), db (0.25), 1.0e-4f);
     }
 }
 
 TEST (WendraxMeters, PeakHoldsNothingAcrossBlocksAndRmsStaysUntilTheNextWindow)
 {
-    auto p = std::make_unique<Processor>();
+    auto p = prepared();
     const auto loud = [] (int) { return 1.0f; };
     const auto quiet = [] (int) { return 0.1f; };
 
-    feedOutput (*p, 512, 0, false, loud, loud);
-    feedOutput (*p, 64, 512, false, quiet, quiet);
+    feedOutput (*p, 512, 0, true, loud, loud);
+    feedOutput (*p, 64, 512, true, quiet, quiet);
 
-    EXPECT_NEAR (p->peakDbL.load(), -20.0f, 1.0e-4f);   // replaced, not held
-    EXPECT_NEAR (p->rmsDbL.load(), 0.0f, 1.0e-4f);      // the window of 512 loud samples
-    EXPECT_EQ (p->rmsSampleCount, 64);
+    EXPECT_NEAR (p->getPeakDb (0), -20.0f, 1.0e-4f);   // replaced, not held
+    EXPECT_NEAR (p->getRmsDb (0), 0.0f, 1.0e-4f);      // the window of 512 loud samples
+
+    // The quiet 64 opened the next window: 448 more complete it, all quiet.
+    feedOutput (*p, 447, 576, true, quiet, quiet);
+    EXPECT_NEAR (p->getRmsDb (0), 0.0f, 1.0e-4f);
+    feedOutput (*p, 1, 1023, true, quiet, quiet);
+    EXPECT_NEAR (p->getRmsDb (0), -20.0f, 1.0e-4f);
 }
 
 TEST (WendraxMeters, BypassChangeRestartsTheRmsWindow)
 {
-    auto p = std::make_unique<Processor>();
+    // Processing at the defaults passes a level of 0.5 within rounding.
+    auto p = prepared (false);
     const auto processed = [] (int) { return 0.5f; };
     const auto bypassed = [] (int) { return 1.0f; };
 
     feedOutput (*p, 256, 0, false, processed, processed);
-    EXPECT_EQ (p->rmsSampleCount, 256);
+    EXPECT_EQ (p->getRmsDb (0), -100.0f);
 
     // The first bypassed block would complete a mixed window; it must start a new one instead.
     feedOutput (*p, 256, 256, true, bypassed, bypassed);
-    EXPECT_EQ (p->rmsDbL.load(), -100.0f);
-    EXPECT_EQ (p->rmsSampleCount, 256);
+    EXPECT_EQ (p->getRmsDb (0), -100.0f);
 
     feedOutput (*p, 256, 512, true, bypassed, bypassed);
-    EXPECT_NEAR (p->rmsDbL.load(), 0.0f, 1.0e-5f);
-    EXPECT_NEAR (p->peakDbR.load(), 0.0f, 1.0e-5f);
+    EXPECT_NEAR (p->getRmsDb (0), 0.0f, 1.0e-5f);
+    EXPECT_NEAR (p->getPeakDb (1), 0.0f, 1.0e-5f);
 
     // Back to processing: again a fresh window.
     feedOutput (*p, 256, 768, false, processed, processed);
+    EXPECT_NEAR (p->getRmsDb (0), 0.0f, 1.0e-5f);
     feedOutput (*p, 256, 1024, false, processed, processed);
-    EXPECT_NEAR (p->rmsDbL.load(), db (0.5), 1.0e-4f);
+    EXPECT_NEAR (p->getRmsDb (0), db (0.5), 1.0e-4f);
 
-    // prepareToPlay's reset takes the bypass state, so the next bypassed block keeps counting.
-    p->resetMetering (true);
-    feedOutput (*p, 256, 0, true, bypassed, bypassed);
-    EXPECT_EQ (p->rmsSampleCount, 256);
+    // prepareToPlay restarts the window: the blocks after it are measured without those before.
+    const auto quarter = [] (int) { return 0.25f; };
+    feedOutput (*p, 256, 0, false, processed, processed);
+    p->prepareToPlay (48000.0, 512);
+    feedOutput (*p, 256, 0, false, quarter, quarter);
+    EXPECT_NEAR (p->getRmsDb (0), db (0.5), 1.0e-4f);
+    feedOutput (*p, 256, 0, false, quarter, quarter);
+    EXPECT_NEAR (p->getRmsDb (0), db (0.25), 1.0e-4f);
 }
 
 TEST (WendraxMeters, NaNSamplesNeverPublishNaNLevels)
 {
-    auto p = std::make_unique<Processor>();
+    auto p = prepared();
     const auto withNaN = [] (int k) { return k == 3 ? std::numeric_limits<float>::quiet_NaN() : 0.5f; };
 
-    feedOutput (*p, 512, 0, false, withNaN, withNaN);
-    for (const auto* level : { &p->peakDbL, &p->peakDbR, &p->rmsDbL, &p->rmsDbR })
-        EXPECT_FALSE (std::isnan (level->load()));
+    feedOutput (*p, 512, 0, true, withNaN, withNaN);
+    for (int ch : { 0, 1 })
+    {
+        EXPECT_FALSE (std::isnan (p->getPeakDb (ch)));
+        EXPECT_FALSE (std::isnan (p->getRmsDb (ch)));
+    }
 
     // The next window is measured afresh.
-    feedOutput (*p, 512, 512, false, [] (int) { return 0.5f; }, [] (int) { return 0.5f; });
-    EXPECT_NEAR (p->rmsDbL.load(), db (0.5), 1.0e-4f);
+    feedOutput (*p, 512, 512, true, [] (int) { return 0.5f; }, [] (int) { return 0.5f; });
+    EXPECT_NEAR (p->getRmsDb (0), db (0.5), 1.0e-4f);
 }
 
 TEST (WendraxRings, PositionsWrapAndALongBlockKeepsItsLastFrames)
@@ -169,54 +201,55 @@ TEST (WendraxRings, PositionsWrapAndALongBlockKeepsItsLastFrames)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto p = std::make_unique<Processor>();
+        // A trim of -6.0206 dB halves the output (within rounding), so the two rings differ.
+        auto p = prepared (false);
+        p->parameters.getParameter ("trimOut")->setValueNotifyingHost (
+            p->parameters.getParameter ("trimOut")->convertTo0to1 (-6.0f));
+        p->prepareToPlay (48000.0, 512);
+        const auto in = p->getInputRing(), out = p->getOutputRing();
+        const float trim = std::pow (10.0f, -6.0f / 20.0f);
         int total = 0;
 
         for (int n : c.blocks)
         {
             // Frame k of the run carries k + 1 on the left and -(k + 1) on the right (exact in float).
-            juce::AudioBuffer<float> input (2, n);
-            std::vector<float> outL ((size_t) n), outR ((size_t) n);
-
+            juce::AudioBuffer<float> buffer (2, n);
             for (int i = 0; i < n; ++i)
             {
                 const auto v = (float) (total + i + 1);
-                input.setSample (0, i, v);
-                input.setSample (1, i, -v);
-                outL[(size_t) i] = 0.5f * v;
-                outR[(size_t) i] = -0.5f * v;
+                buffer.setSample (0, i, v);
+                buffer.setSample (1, i, -v);
             }
 
-            const int w0 = p->inFifoWrite.load();
-            p->writeInputRing (input, n);
-            p->publishOutput (outL.data(), outR.data(), n, false);
+            const int w0 = in.writePosition();
+            juce::MidiBuffer midi;
+            p->processBlock (buffer, midi);
 
-            EXPECT_EQ (p->inFifoWrite.load(), (w0 + n) & (ringSize - 1));
-            EXPECT_EQ (p->outFifoWrite.load(), (w0 + n) & (ringSize - 1));
+            EXPECT_EQ (in.writePosition(), (w0 + n) & (ringSize - 1));
+            EXPECT_EQ (out.writePosition(), (w0 + n) & (ringSize - 1));
 
             // The running counts never wrap; the write position is the count within the ring.
-            for (const auto* count : { &p->inFifoCount, &p->outFifoCount })
-            {
-                EXPECT_EQ (count->stored.load(), (juce::uint64) (total + n));
-                EXPECT_EQ (count->started.load(), (juce::uint64) (total + n));
-            }
+            for (const auto& ring : { in, out })
+                EXPECT_EQ (ring.framesStored(), (juce::uint64) (total + n));
 
-            // The ring holds the block's last min(n, ring size) frames, ending at the position.
+            // The ring holds the block's last min(n, ring size) frames, ending at the position;
+            // the output ring holds the block's output.
             const int kept = std::min (n, ringSize);
             for (int i = n - kept; i < n; ++i)
             {
                 const auto v = (float) (total + i + 1);
                 const int index = w0 + i;
-                ASSERT_EQ (ringAt (p->inFifo, 0, index), v) << "frame " << i;
-                ASSERT_EQ (ringAt (p->inFifo, 1, index), -v) << "frame " << i;
-                ASSERT_EQ (ringAt (p->outFifo, 0, index), 0.5f * v) << "frame " << i;
-                ASSERT_EQ (ringAt (p->outFifo, 1, index), -0.5f * v) << "frame " << i;
+                ASSERT_EQ (in.frame (0, index), v) << "frame " << i;
+                ASSERT_EQ (in.frame (1, index), -v) << "frame " << i;
+                ASSERT_EQ (out.frame (0, index), buffer.getSample (0, i)) << "frame " << i;
+                ASSERT_EQ (out.frame (1, index), buffer.getSample (1, i)) << "frame " << i;
+                ASSERT_NEAR (out.frame (0, index), trim * v, 2.0e-6f * v) << "frame " << i;
             }
 
             total += n;
         }
 
-        EXPECT_EQ (p->inFifoWrite.load(), total % ringSize);
+        EXPECT_EQ (in.writePosition(), total % ringSize);
     }
 }
 
@@ -225,7 +258,7 @@ TEST (WendraxRings, PositionsWrapAndALongBlockKeepsItsLastFrames)
 // it reads is complete and in order. Meant to run under ThreadSanitizer as well.
 TEST (WendraxRings, AReaderFollowsTheRingsWhileBlocksAreWritten)
 {
-    auto p = std::make_unique<Processor>();
+    auto p = prepared();
     constexpr int totalFrames = 1500000;
     constexpr int maxBlock = 2048;
     constexpr int period = 1 << 20;   // counts stay exact in float
@@ -254,8 +287,9 @@ TEST (WendraxRings, AReaderFollowsTheRingsWhileBlocksAreWritten)
                 buffer.setSample (1, i, -v);
             }
 
-            p->writeInputRing (buffer, n);
-            p->publishOutput (buffer.getReadPointer (0), buffer.getReadPointer (1), n, false);
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, n);
+            juce::MidiBuffer midi;
+            p->processBlock (block, midi);
             written += n;
         }
 
@@ -266,15 +300,14 @@ TEST (WendraxRings, AReaderFollowsTheRingsWhileBlocksAreWritten)
     long long expectedIn = 0, expectedOut = 0;
     bool ok = true;
 
-    const auto follow = [&] (const std::atomic<float> (&ring)[2][Processor::fifoSize],
-                             const std::atomic<int>& position, int& own, long long& expected)
+    const auto follow = [&] (const Processor::RingReader& ring, int& own, long long& expected)
     {
-        const int published = position.load();
+        const int published = ring.writePosition();
         const int count = (published - own) & (ringSize - 1);
 
         for (int i = 0; i < count && ok; ++i)
         {
-            const float l = ringAt (ring, 0, own + i), r = ringAt (ring, 1, own + i);
+            const float l = ring.frame (0, own + i), r = ring.frame (1, own + i);
             const auto want = (float) (expected % period);
             if (l != want || r != -want)
             {
@@ -290,8 +323,8 @@ TEST (WendraxRings, AReaderFollowsTheRingsWhileBlocksAreWritten)
     while (ok)
     {
         const bool finished = done.load();
-        follow (p->inFifo, p->inFifoWrite, inRead, expectedIn);
-        follow (p->outFifo, p->outFifoWrite, outRead, expectedOut);
+        follow (p->getInputRing(), inRead, expectedIn);
+        follow (p->getOutputRing(), outRead, expectedOut);
         readerTotal = std::min (expectedIn, expectedOut);
 
         if (finished && expectedIn >= totalFrames && expectedOut >= totalFrames)

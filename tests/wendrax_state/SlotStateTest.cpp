@@ -139,7 +139,7 @@ namespace
 TEST (WendraxSettings, DefaultsOfAFreshInstance)
 {
     auto p = std::make_unique<Processor>();
-    EXPECT_EQ (p->activeSlot.load(), 0);
+    EXPECT_EQ (p->getActiveSlot(), 0);
     EXPECT_EQ (settings().size(), 33u);
 
     struct Expect { const char* key; double value; };
@@ -257,7 +257,7 @@ TEST (WendraxState, EveryValueSurvivesASaveAndReloadBitForBit)
     auto q = loaded (blob);
 
     EXPECT_EQ (q->getStateGeneration(), 1u);
-    EXPECT_EQ (q->activeSlot.load(), 1);
+    EXPECT_EQ (q->getActiveSlot(), 1);
 
     for (const auto& s : settings())
         EXPECT_TRUE (sameBits ((float) get (*q, s), (float) get (*p, s))) << s.key;
@@ -284,11 +284,19 @@ TEST (WendraxSlots, EverySlotStartsWithItsOwnCopyOfTheInitialState)
 
     for (int s = 0; s < 3; ++s)
     {
-        ASSERT_TRUE (p->slots[(size_t) s].isValid());
-        EXPECT_TRUE (p->slots[(size_t) s].isEquivalentTo (initial));
-        EXPECT_NE (p->slots[(size_t) s], p->parameters.state);   // a copy, not the live tree
-        for (int t = s + 1; t < 3; ++t)
-            EXPECT_NE (p->slots[(size_t) s], p->slots[(size_t) t]);
+        ASSERT_TRUE (p->getSlotCopy (s).isValid());
+        EXPECT_TRUE (p->getSlotCopy (s).isEquivalentTo (initial));
+    }
+
+    // Each slot its own tree: while one is live, a change reaches it and no other slot.
+    for (int s = 0; s < 3; ++s)
+    {
+        SCOPED_TRACE (s);
+        auto q = std::make_unique<Processor>();
+        ASSERT_TRUE (q->switchToSlot (s));
+        setParam (*q, "width", 321.0f);
+        for (int t = 0; t < 3; ++t)
+            EXPECT_FLOAT_EQ (treeValue (q->getSlotCopy (t), "width"), t == s ? 321.0f : 100.0f) << "slot " << t;
     }
 }
 
@@ -314,15 +322,13 @@ TEST (WendraxSlots, SwitchingKeepsEachSlotsValuesAndTheLiveSlotFollowsChanges)
     setParam (*p, "gainL", 5.0f);
 
     ASSERT_TRUE (p->switchToSlot (1));            // A is stored on the way out
-    EXPECT_EQ (p->activeSlot.load(), 1);
+    EXPECT_EQ (p->getActiveSlot(), 1);
     EXPECT_FLOAT_EQ (raw (*p, "gainL"), 0.0f);
     EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (0), "gainL"), 5.0f);
 
     // The live tree is slot B's tree: a parameter change reaches it.
-    EXPECT_EQ (p->slots[1], p->parameters.state);
     setParam (*p, "width", 250.0f);
     EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (1), "width"), 250.0f);
-    EXPECT_FLOAT_EQ (treeValue (p->slots[1], "width"), 250.0f);   // the copy flushed the live tree
 
     ASSERT_TRUE (p->switchToSlot (0));
     EXPECT_FLOAT_EQ (raw (*p, "gainL"), 5.0f);
@@ -332,32 +338,33 @@ TEST (WendraxSlots, SwitchingKeepsEachSlotsValuesAndTheLiveSlotFollowsChanges)
     // Selecting the active slot again stores and reinstalls it; nothing changes.
     ASSERT_TRUE (p->switchToSlot (0));
     EXPECT_FLOAT_EQ (raw (*p, "gainL"), 5.0f);
-    EXPECT_EQ (p->activeSlot.load(), 0);
+    EXPECT_EQ (p->getActiveSlot(), 0);
 
     EXPECT_FALSE (p->switchToSlot (3));
     EXPECT_FALSE (p->switchToSlot (-1));
-    EXPECT_EQ (p->activeSlot.load(), 0);
+    EXPECT_EQ (p->getActiveSlot(), 0);
 }
 
 TEST (WendraxSlots, CopyToSlotAOnlyFromAnotherSlot)
 {
     auto p = std::make_unique<Processor>();
 
-    // Slot A live: nothing happens (A stays the live tree itself after a switch).
+    // Slot A live: nothing happens (A stays the live tree itself, so later changes reach it).
     ASSERT_TRUE (p->switchToSlot (0));
     setParam (*p, "trimOut", -3.0f);
-    const auto liveA = p->slots[0];
     p->copyToSlotA();
-    EXPECT_EQ (p->slots[0], liveA);
+    setParam (*p, "trimOut", -4.0f);
+    EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (0), "trimOut"), -4.0f);
 
-    // Slot B live: A takes the live values, B stays the live tree.
+    // Slot B live: A takes the live values as a copy, B stays the live tree.
     ASSERT_TRUE (p->switchToSlot (1));
     setParam (*p, "trimOut", 7.5f);
     p->copyToSlotA();
-    EXPECT_EQ (p->slots[1], p->parameters.state);
-    EXPECT_NE (p->slots[0], p->parameters.state);
     EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (0), "trimOut"), 7.5f);
-    EXPECT_EQ (p->activeSlot.load(), 1);
+    EXPECT_EQ (p->getActiveSlot(), 1);
+    setParam (*p, "trimOut", 1.5f);
+    EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (1), "trimOut"), 1.5f);
+    EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (0), "trimOut"), 7.5f);
 
     ASSERT_TRUE (p->switchToSlot (0));
     EXPECT_FLOAT_EQ (raw (*p, "trimOut"), 7.5f);
@@ -429,7 +436,7 @@ TEST (WendraxStateLoad, SettingsAndActiveSlotAreBroughtIntoRange)
         EXPECT_EQ (p->getStateGeneration(), 1u);
 
         if (std::strcmp (c.checked, "activeSlot") == 0)
-            EXPECT_EQ (p->activeSlot.load(), (int) c.expected);
+            EXPECT_EQ (p->getActiveSlot(), (int) c.expected);
         else
             EXPECT_EQ (get (*p, setting (c.checked)), c.expected);
     }
@@ -492,7 +499,7 @@ TEST (WendraxStateLoad, SlotChildrenFillTheirSlotsAndLeaveTheLiveTree)
         for (int s = 0; s < 3; ++s)
         {
             EXPECT_EQ (marker (*p, s), c.markers[s]) << "slot " << s;
-            EXPECT_TRUE (p->slots[(size_t) s].isValid());
+            EXPECT_TRUE (p->getSlotCopy (s).isValid());
             EXPECT_FALSE (p->getSlotCopy (s).hasProperty ("_slotIndex"));
         }
 
@@ -574,16 +581,61 @@ TEST (WendraxStateLoad, TheActiveSlotsTreeBecomesTheLiveState)
     setParam (*source, "rotation", -30.0f);
     auto p = loaded (saveState (*source));
 
-    EXPECT_EQ (p->activeSlot.load(), 2);
+    EXPECT_EQ (p->getActiveSlot(), 2);
     EXPECT_FLOAT_EQ (raw (*p, "rotation"), -30.0f);
-    EXPECT_EQ (p->slots[2], p->parameters.state);
 
     // A change after the load reaches the active slot's tree until the next save of that slot.
     setParam (*p, "rotation", 12.0f);
-    p->parameters.copyState();
-    EXPECT_FLOAT_EQ (treeValue (p->slots[2], "rotation"), 12.0f);
+    EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (2), "rotation"), 12.0f);
     ASSERT_TRUE (p->switchToSlot (0));
     EXPECT_FLOAT_EQ (raw (*p, "rotation"), 20.0f);
+}
+
+TEST (WendraxStateLoad, WithoutASlotForItsActiveIndexTheRootsParametersLoad)
+{
+    // The root's own "PARAM" children carry the values; the state names no slot for its
+    // active index (other slots it may name).
+    struct Case { const char* name; int active; std::vector<int> slotsInState; };
+    const Case cases[] = {
+        { "no slots at all", 0, {} },
+        { "slots for the others only", 1, { 0, 2 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto source = std::make_unique<Processor>();
+        setParam (*source, "rotation", -30.0f);
+        setParam (*source, "gainL", 4.5f);
+        auto xml = parseState (saveState (*source));
+        xml->setAttribute ("activeSlot", c.active);
+        xml->setAttribute ("editorWidth", 444);
+
+        for (int s = 0; s < 3; ++s)
+        {
+            auto* child = slotChild (*xml, s);
+            if (std::find (c.slotsInState.begin(), c.slotsInState.end(), s) == c.slotsInState.end())
+                xml->removeChildElement (child, true);
+            else
+                child->getChildByAttribute ("id", "rotation")->setAttribute ("value", 10.0 * (s + 1));
+        }
+
+        auto p = loaded (frameXml (*xml));
+        EXPECT_EQ (p->getActiveSlot(), c.active);
+        EXPECT_EQ (p->editorWidth.load(), 444);
+        EXPECT_FLOAT_EQ (raw (*p, "rotation"), -30.0f);
+        EXPECT_FLOAT_EQ (raw (*p, "gainL"), 4.5f);
+        EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (c.active), "rotation"), -30.0f);
+        EXPECT_FALSE (p->getSlotCopy (c.active).hasProperty ("editorWidth"));
+
+        for (int s : c.slotsInState)
+            EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (s), "rotation"), 10.0f * (float) (s + 1)) << "slot " << s;
+
+        // Saved again, it carries every slot and loads the same.
+        auto q = loaded (saveState (*p));
+        EXPECT_EQ (parameterValues (*q), parameterValues (*p));
+        EXPECT_FLOAT_EQ (treeValue (q->getSlotCopy (c.active), "rotation"), -30.0f);
+    }
 }
 
 //==============================================================================
@@ -643,4 +695,68 @@ TEST (WendraxSlots, StateCallsAndSlotSwitchesOnTwoThreads)
     for (int s = 0; s < 3; ++s)
         EXPECT_EQ (p->getSlotCopy (s).getNumChildren(), 30);
     EXPECT_EQ (saveState (*loaded (saveState (*p))), saveState (*p));
+}
+
+//==============================================================================
+TEST (WendraxSlots, SaveActiveSlotStoresTheLiveStateIntoTheActiveSlotOnly)
+{
+    auto p = std::make_unique<Processor>();
+    ASSERT_TRUE (p->switchToSlot (2));
+    setParam (*p, "gainL", 7.0f);
+    p->saveActiveSlot();
+
+    // Slot C now holds a stored copy, which later changes of the live state leave alone.
+    setParam (*p, "gainL", 9.0f);
+    EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (2), "gainL"), 7.0f);
+    EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (0), "gainL"), 0.0f);
+    EXPECT_FLOAT_EQ (treeValue (p->getSlotCopy (1), "gainL"), 0.0f);
+    EXPECT_EQ (p->getActiveSlot(), 2);
+}
+
+// The editor's last save on the message thread while the host loads states on its own thread:
+// the slot that is saved into must be the one whose state is live at that moment. Reading the
+// active slot before taking the lock lets a load come in between, and the loaded live state of
+// one slot is then written into another.
+TEST (WendraxSlots, SaveActiveSlotNeverWritesOneSlotsStateIntoAnother)
+{
+    // Two states whose slot s holds gainL 10 s + 1 (first) or 10 s + 2 (second); the first has
+    // slot A live, the second slot C.
+    auto makeState = [] (float offset, int live)
+    {
+        auto source = std::make_unique<Processor>();
+        for (int s = 0; s < 3; ++s)
+        {
+            setParam (*source, "gainL", 10.0f * (float) s + offset);
+            source->switchToSlot ((s + 1) % 3);
+        }
+        source->switchToSlot (live);
+        return saveState (*source);
+    };
+
+    const juce::MemoryBlock states[] = { makeState (1.0f, 0), makeState (2.0f, 2) };
+    auto p = loaded (states[0]);
+    std::atomic<bool> stop { false };
+
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 1000; ++i)
+            p->setStateInformation (states[i % 2].getData(), (int) states[i % 2].getSize());
+        stop = true;
+    });
+
+    int wrong = 0;
+    while (! stop.load())
+    {
+        p->saveActiveSlot();
+
+        for (int s = 0; s < 3; ++s)
+        {
+            const auto v = treeValue (p->getSlotCopy (s), "gainL");
+            if (v != 10.0f * (float) s + 1.0f && v != 10.0f * (float) s + 2.0f)
+                ++wrong;
+        }
+    }
+
+    host.join();
+    EXPECT_EQ (wrong, 0);
 }

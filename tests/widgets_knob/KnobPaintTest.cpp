@@ -11,14 +11,13 @@ namespace
     struct GeometryCase
     {
         int width, height;
-        KitVariant variant;
-        bool showTexts;
+        bool centred;
         float fontScale;
         bool valid;
         float radius, bodyRadius, arcRadius, pointerInner, centreY, valueTextY, valueFontHeight, labelFontHeight;
     };
 
-    void PrintTo (const GeometryCase& c, std::ostream* os) { *os << "width " << c.width << " " << variantName (c.variant); }
+    void PrintTo (const GeometryCase& c, std::ostream* os) { *os << "width " << c.width << (c.centred ? " centred" : ""); }
 
     class KnobGeometry : public ::testing::TestWithParam<GeometryCase> {};
 }
@@ -26,71 +25,91 @@ namespace
 TEST_P (KnobGeometry, LayoutFollowsTheWidth)
 {
     const auto& c = GetParam();
-    KestrovanKnob knob;
-    setUp (knob, c.variant, c.width, c.height);
-    knob.showTexts = c.showTexts;
-    knob.fontScale = c.fontScale;
-
-    knob.computeLayout();
-    ASSERT_EQ (knob.layoutValid, c.valid);
+    const auto layout = KnobModel::layoutFor (c.width, c.height, c.centred, c.fontScale);
+    ASSERT_EQ (layout.has_value(), c.valid);
     if (! c.valid)
-    {
-        EXPECT_EQ (knob.radius, 0.0f);
         return;
-    }
 
+    const auto& l = *layout;
     constexpr float tol = 1.0e-4f;
-    EXPECT_NEAR (knob.radius, c.radius, tol);
-    EXPECT_NEAR (knob.bodyRadius, c.bodyRadius, tol);
-    EXPECT_NEAR (knob.arcRadius, c.arcRadius, tol);
-    EXPECT_NEAR (knob.pointerOuterRadius, c.arcRadius, tol);
-    EXPECT_NEAR (knob.pointerInnerRadius, c.pointerInner, tol);
-    EXPECT_NEAR (knob.centreX, c.width / 2.0f, tol);
-    EXPECT_NEAR (knob.centreY, c.centreY, tol);
-    EXPECT_NEAR (knob.valueTextY, c.valueTextY, tol);
-    EXPECT_NEAR (knob.valueFont.getHeight(), c.valueFontHeight, tol);
-    EXPECT_NEAR (knob.labelFont.getHeight(), c.labelFontHeight, tol);
+    EXPECT_NEAR (l.radius, c.radius, tol);
+    EXPECT_NEAR (l.bodyRadius, c.bodyRadius, tol);
+    EXPECT_NEAR (l.arcRadius, c.arcRadius, tol);
+    EXPECT_NEAR (l.pointerOuterRadius, c.arcRadius, tol);
+    EXPECT_NEAR (l.pointerInnerRadius, c.pointerInner, tol);
+    EXPECT_NEAR (l.centreX, c.width / 2.0f, tol);
+    EXPECT_NEAR (l.centreY, c.centreY, tol);
+    EXPECT_NEAR (l.valueTextY, c.valueTextY, tol);
+    EXPECT_NEAR (l.valueFontHeight, c.valueFontHeight, tol);
+    EXPECT_NEAR (l.labelFontHeight, c.labelFontHeight, tol);
 
-    EXPECT_NEAR (knob.bodyBounds.getX(), c.width / 2.0f - c.bodyRadius, tol);
-    EXPECT_NEAR (knob.bodyBounds.getY(), c.centreY - c.bodyRadius, tol);
-    EXPECT_NEAR (knob.bodyBounds.getWidth(), 2.0f * c.bodyRadius, tol);
-    EXPECT_NEAR (knob.knobBounds.getY(), c.centreY - c.radius, tol);
-    EXPECT_NEAR (knob.knobBounds.getWidth(), 2.0f * c.radius, tol);
+    EXPECT_NEAR (l.bodyBounds.getX(), c.width / 2.0f - c.bodyRadius, tol);
+    EXPECT_NEAR (l.bodyBounds.getY(), c.centreY - c.bodyRadius, tol);
+    EXPECT_NEAR (l.bodyBounds.getWidth(), 2.0f * c.bodyRadius, tol);
+    EXPECT_NEAR (l.knobBounds.getY(), c.centreY - c.radius, tol);
+    EXPECT_NEAR (l.knobBounds.getWidth(), 2.0f * c.radius, tol);
 
     // The track spans 270 degrees with the gap at the bottom.
-    const auto track = knob.trackArc.getBounds();
+    const auto track = l.trackArc().getBounds();
     EXPECT_NEAR (track.getWidth(), 2.0f * c.arcRadius, 0.05f);
     EXPECT_NEAR (track.getY(), c.centreY - c.arcRadius, 0.05f);
     EXPECT_NEAR (track.getBottom(), c.centreY + c.arcRadius * 0.7071068f, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Widths, KnobGeometry, ::testing::Values (
-    //          w    h   variant              texts  scale  valid  r      b       arc     inner   cy     textY   vfont   lfont
-    GeometryCase { 46,  62, KitVariant::wendrax, true,  1.0f,  true,  23.0f, 9.66f,  20.24f, 10.58f, 23.0f, 34.66f, 10.5f,  9.5f },
-    GeometryCase { 46,  62, KitVariant::wendrax, true,  0.85f, true,  23.0f, 9.66f,  20.24f, 10.58f, 23.0f, 34.66f, 8.925f, 8.075f },
-    GeometryCase { 60,  80, KitVariant::pair,    true,  1.0f,  true,  30.0f, 12.6f,  26.4f,  13.8f,  30.0f, 44.6f,  11.3f,  10.1f },
-    GeometryCase { 81, 110, KitVariant::wendrax, true,  1.0f,  true,  40.5f, 17.01f, 35.64f, 18.63f, 40.5f, 59.51f, 14.5f,  12.5f },
-    // Without texts the pair's knob is centred vertically; Wendrax's has no such option.
-    GeometryCase { 81, 150, KitVariant::pair,    false, 1.0f,  true,  40.5f, 17.01f, 35.64f, 18.63f, 75.0f, 94.01f, 14.5f,  12.5f },
-    GeometryCase { 81, 150, KitVariant::wendrax, false, 1.0f,  true,  40.5f, 17.01f, 35.64f, 18.63f, 40.5f, 59.51f, 14.5f,  12.5f },
-    GeometryCase {  3,  40, KitVariant::wendrax, true,  1.0f,  false, 0, 0, 0, 0, 0, 0, 0, 0 },
-    GeometryCase {  0,   0, KitVariant::pair,    true,  1.0f,  false, 0, 0, 0, 0, 0, 0, 0, 0 }));
+    //          w    h   centred scale  valid  r      b       arc     inner   cy     textY   vfont   lfont
+    GeometryCase { 46,  62, false, 1.0f,  true,  23.0f, 9.66f,  20.24f, 10.58f, 23.0f, 34.66f, 10.5f,  9.5f },
+    GeometryCase { 46,  62, false, 0.85f, true,  23.0f, 9.66f,  20.24f, 10.58f, 23.0f, 34.66f, 8.925f, 8.075f },
+    GeometryCase { 60,  80, false, 1.0f,  true,  30.0f, 12.6f,  26.4f,  13.8f,  30.0f, 44.6f,  11.3f,  10.1f },
+    GeometryCase { 81, 110, false, 1.0f,  true,  40.5f, 17.01f, 35.64f, 18.63f, 40.5f, 59.51f, 14.5f,  12.5f },
+    // The pair's knob without texts is centred vertically.
+    GeometryCase { 81, 150, true,  1.0f,  true,  40.5f, 17.01f, 35.64f, 18.63f, 75.0f, 94.01f, 14.5f,  12.5f },
+    GeometryCase { 81, 150, false, 1.0f,  true,  40.5f, 17.01f, 35.64f, 18.63f, 40.5f, 59.51f, 14.5f,  12.5f },
+    GeometryCase {  3,  40, false, 1.0f,  false, 0, 0, 0, 0, 0, 0, 0, 0 },
+    GeometryCase {  0,   0, true,  1.0f,  false, 0, 0, 0, 0, 0, 0, 0, 0 }));
+
+namespace
+{
+    int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        int n = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return n;
+    }
+}
 
 TEST (KnobGeometry, ResizeAndLinkToggleInvalidateTheLayout)
 {
+    // The layout is computed at the first paint and kept until a resize or a link toggle.
     KestrovanKnob knob;
-    setUp (knob, KitVariant::wendrax, 46, 62);
+    setUp (knob, 46, 62);
+    knob.setValue (30.0);
+    knob.setLabel ("Gain");
     render (knob);
-    ASSERT_TRUE (knob.layoutValid);
 
+    // Resized, the knob is drawn at its new size: its body now covers (40, 40).
     knob.setSize (81, 110);
-    EXPECT_FALSE (knob.layoutValid);
-    render (knob);
-    EXPECT_NEAR (knob.radius, 40.5f, 1.0e-4f);
+    const auto resized = render (knob);
+    EXPECT_EQ (resized.getPixelAt (40, 40).getAlpha(), 255);
+    EXPECT_LT (resized.getPixelAt (40, 40).getSaturation(), 0.03f);
+
+    // A font scale set now waits for the next layout, which a link toggle makes.
+    knob.fontScale = 0.6f;
+    EXPECT_EQ (differingPixels (render (knob), resized), 0);
 
     knob.onLinkToggle = [] (bool) {};
     knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (juce::ModifierKeys::shiftModifier), 2));
-    EXPECT_FALSE (knob.layoutValid);
+    ASSERT_TRUE (knob.linked);
+
+    KestrovanKnob fresh;
+    setUp (fresh, 81, 110);
+    fresh.setValue (30.0);
+    fresh.setLabel ("Gain");
+    fresh.linked = true;
+    fresh.fontScale = 0.6f;
+    EXPECT_EQ (differingPixels (render (knob), render (fresh)), 0);
 }
 
 TEST (KnobModel, AnglesSpanTheSweep)
@@ -110,9 +129,9 @@ TEST (KnobModel, AnglesSpanTheSweep)
         KestrovanKnob knob;
         knob.setRange (c.minimum, c.maximum);
         knob.setSkewFactor (c.skew);
-        EXPECT_NEAR (knob.angleForValue (c.value), c.angle, 1.0e-5f) << c.value;
         knob.setValue (c.value);
         EXPECT_NEAR (knob.getValueProportion(), (c.angle - 3.926991f) / 4.712389f, 1.0e-6) << c.value;
+        EXPECT_NEAR (KnobModel::angleFor (knob.getValueProportion()), c.angle, 1.0e-5f) << c.value;
     }
 }
 
@@ -125,7 +144,7 @@ TEST (KnobModel, AlphaOfFloat)
         { std::numeric_limits<float>::quiet_NaN(), 0 },
     };
     for (const auto& [x, expected] : cases)
-        EXPECT_EQ ((int) KestrovanKnob::alphaOf (x), expected) << x;
+        EXPECT_EQ ((int) KitColours::alphaOf (x), expected) << x;
 }
 
 TEST (KnobModel, LabelTextAndAccessibility)
@@ -135,13 +154,24 @@ TEST (KnobModel, LabelTextAndAccessibility)
     };
     for (const auto& [text, label] : cases)
     {
+        EXPECT_EQ (KnobModel::labelTextFor (text), juce::String (label));
+
         KestrovanKnob knob;
         knob.setLabel (text);
-        EXPECT_EQ (knob.name, juce::String (text));
-        EXPECT_EQ (knob.labelText, juce::String (label));
         EXPECT_EQ (knob.getTitle(), juce::String (text));
         EXPECT_EQ (knob.getDescription(), "Knob: " + juce::String (text));
     }
+
+    // The knob draws the label so spelt: two spellings of one name look the same, another name does not.
+    const auto labelled = [] (const char* text)
+    {
+        auto knob = std::make_unique<KestrovanKnob>();
+        setUp (*knob);
+        knob->setLabel (text);
+        return render (*knob);
+    };
+    EXPECT_EQ (differingPixels (labelled ("Trim Out"), labelled ("TRIM OUT")), 0);
+    EXPECT_GT (differingPixels (labelled ("Trim Out"), labelled ("Trim In")), 0);
 }
 
 TEST (KnobModel, ConstructedAsRotarySliderWithoutTextBox)
@@ -151,9 +181,7 @@ TEST (KnobModel, ConstructedAsRotarySliderWithoutTextBox)
     EXPECT_EQ (knob.getTextBoxPosition(), juce::Slider::NoTextBox);
     EXPECT_TRUE (knob.isScrollWheelEnabled());
     EXPECT_FALSE (knob.isOpaque());
-    EXPECT_FALSE (knob.isAnimating());
-    EXPECT_EQ (knob.variant, defaultKitVariant());
-    EXPECT_EQ (knob.lastTrailAngle, -999.0f);
+    EXPECT_FALSE (KnobTestAccess::isAnimating (knob));
 }
 
 //==============================================================================
@@ -179,10 +207,9 @@ namespace
         KestrovanKnob knob;
         juce::Image image;
 
-        KnobPicture (KitVariant variant, double value, double defaultValue,
-                     std::function<void (KestrovanKnob&)> tweak = {})
+        KnobPicture (double value, double defaultValue, std::function<void (KestrovanKnob&)> tweak = {})
         {
-            setUp (knob, variant, paintWidth, paintHeight);
+            setUp (knob, paintWidth, paintHeight);
             knob.setDoubleClickReturnValue (true, defaultValue);
             knob.setValue (value, juce::dontSendNotification);
             if (tweak)
@@ -218,6 +245,13 @@ namespace
         return ::testing::AssertionFailure() << "hue of " << expected.toString() << " expected, got " << actual.toString();
     }
 
+    // A trail tick at 12 o'clock, left there by a drag and faded to `alpha` (1/120 per tick).
+    void leaveTrailTickAtTwelve (KestrovanKnob& k, float alpha)
+    {
+        leaveTrailTick (k, 50.0);
+        KnobTestAccess::tick (k, juce::roundToInt ((1.0f - alpha) * 120.0f) - 1);
+    }
+
     struct StateCase
     {
         const char* name;
@@ -239,7 +273,7 @@ namespace
 TEST_P (KnobStates, BodyRimAndArc)
 {
     const auto& c = GetParam();
-    KnobPicture pic (c.variant, c.value, c.defaultValue, [&] (KestrovanKnob& k)
+    KnobPicture pic (c.value, c.defaultValue, [&] (KestrovanKnob& k)
     {
         k.linked = c.linked;
         k.invertedLinked = c.inverted;
@@ -257,33 +291,31 @@ namespace
     const auto accent178 = KitColours::accent.withAlpha ((juce::uint8) 178);
     const auto accent230 = KitColours::accent.withAlpha ((juce::uint8) 230);
     const auto violet230 = KitColours::violet.withAlpha ((juce::uint8) 230);
-    constexpr auto W = KitVariant::wendrax;
-    constexpr auto P = KitVariant::pair;
 }
 
-INSTANTIATE_TEST_SUITE_P (Painting, KnobStates, ::testing::Values (
+INSTANTIATE_TEST_SUITE_P (Painting, KnobStates, ::testing::ValuesIn (forThisBuild<StateCase> ({
     //         name                 variant value default linked inverted highlight rim  body  arc pixel  arc colour
-    StateCase { "AtDefault",           W, 75, 75, false, false, false, KitColours::idleGrey, KitColours::knobBody, arcTopPixel, KitColours::knobTrack },
-    StateCase { "OffDefault",          W, 75, 0,  false, false, false, accent178, KitColours::knobBody, arcTopPixel, KitColours::accent },
-    StateCase { "OffDefaultPair",      P, 75, 0,  false, false, false, accent178, KitColours::knobBody, arcTopPixel, KitColours::accent },
-    StateCase { "NearDefault",         W, 75.00005, 75, false, false, false, KitColours::idleGrey, KitColours::knobBody, arcTopPixel, KitColours::knobTrack },
-    StateCase { "Linked",              W, 75, 0,  true,  false, false, accent230, KitColours::linkedBody, arcTopPixel, KitColours::accent },
-    StateCase { "LinkedPair",          P, 75, 0,  true,  false, false, accent230, KitColours::linkedBody, arcTopPixel, KitColours::accent },
-    StateCase { "LinkedAtDefault",     W, 75, 75, true,  false, false, KitColours::idleGrey, KitColours::linkedBody, arcTopPixel, KitColours::knobTrack },
-    StateCase { "Inverted",            W, 75, 0,  false, true,  false, violet230, KitColours::invertedBody, arcTopPixel, KitColours::accent },
-    StateCase { "InvertedPair",        P, 75, 0,  false, true,  false, violet230, KitColours::invertedBody, arcTopPixel, KitColours::accent },
-    StateCase { "BothLinkFlags",       W, 75, 0,  true,  true,  false, violet230, KitColours::invertedBody, arcTopPixel, KitColours::accent },
-    StateCase { "ArcHighlight",        W, 75, 0,  false, false, true,  violet230, KitColours::knobBody, arcTopPixel, KitColours::violet },
-    StateCase { "ArcHighlightDefault", W, 75, 75, false, false, true,  violet230, KitColours::knobBody, arcTopPixel, KitColours::knobTrack },
-    StateCase { "ArcHighlightLinked",  W, 75, 0,  true,  false, true,  violet230, KitColours::linkedBody, arcTopPixel, KitColours::violet },
+    { "AtDefault",           W, 75, 75, false, false, false, KitColours::idleGrey, KitColours::knobBody, arcTopPixel, KitColours::knobTrack },
+    { "OffDefault",          W, 75, 0,  false, false, false, accent178, KitColours::knobBody, arcTopPixel, KitColours::accent },
+    { "OffDefaultPair",      P, 75, 0,  false, false, false, accent178, KitColours::knobBody, arcTopPixel, KitColours::accent },
+    { "NearDefault",         W, 75.00005, 75, false, false, false, KitColours::idleGrey, KitColours::knobBody, arcTopPixel, KitColours::knobTrack },
+    { "Linked",              W, 75, 0,  true,  false, false, accent230, KitColours::linkedBody, arcTopPixel, KitColours::accent },
+    { "LinkedPair",          P, 75, 0,  true,  false, false, accent230, KitColours::linkedBody, arcTopPixel, KitColours::accent },
+    { "LinkedAtDefault",     W, 75, 75, true,  false, false, KitColours::idleGrey, KitColours::linkedBody, arcTopPixel, KitColours::knobTrack },
+    { "Inverted",            W, 75, 0,  false, true,  false, violet230, KitColours::invertedBody, arcTopPixel, KitColours::accent },
+    { "InvertedPair",        P, 75, 0,  false, true,  false, violet230, KitColours::invertedBody, arcTopPixel, KitColours::accent },
+    { "BothLinkFlags",       W, 75, 0,  true,  true,  false, violet230, KitColours::invertedBody, arcTopPixel, KitColours::accent },
+    { "ArcHighlight",        W, 75, 0,  false, false, true,  violet230, KitColours::knobBody, arcTopPixel, KitColours::violet },
+    { "ArcHighlightDefault", W, 75, 75, false, false, true,  violet230, KitColours::knobBody, arcTopPixel, KitColours::knobTrack },
+    { "ArcHighlightLinked",  W, 75, 0,  true,  false, true,  violet230, KitColours::linkedBody, arcTopPixel, KitColours::violet },
     // The pair's build has no arc highlight.
-    StateCase { "ArcHighlightPair",    P, 75, 0,  false, false, true,  accent178, KitColours::knobBody, arcTopPixel, KitColours::accent },
+    { "ArcHighlightPair",    P, 75, 0,  false, false, true,  accent178, KitColours::knobBody, arcTopPixel, KitColours::accent },
     // The arc grows from the default to either side.
-    StateCase { "CentreDefaultDown",   W, 0,   50, false, false, false, accent178, KitColours::knobBody, arcLeftPixel, KitColours::accent },
-    StateCase { "CentreDefaultDownR",  W, 0,   50, false, false, false, accent178, KitColours::knobBody, arcRightPixel, KitColours::knobTrack },
-    StateCase { "CentreDefaultUp",     W, 100, 50, false, false, false, accent178, KitColours::knobBody, arcRightPixel, KitColours::accent },
-    StateCase { "CentreDefaultUpL",    W, 100, 50, false, false, false, accent178, KitColours::knobBody, arcLeftPixel, KitColours::knobTrack },
-    StateCase { "TopDefault",          W, 0,   100, false, false, false, accent178, KitColours::knobBody, arcTopPixel, KitColours::accent }),
+    { "CentreDefaultDown",   W, 0,   50, false, false, false, accent178, KitColours::knobBody, arcLeftPixel, KitColours::accent },
+    { "CentreDefaultDownR",  W, 0,   50, false, false, false, accent178, KitColours::knobBody, arcRightPixel, KitColours::knobTrack },
+    { "CentreDefaultUp",     W, 100, 50, false, false, false, accent178, KitColours::knobBody, arcRightPixel, KitColours::accent },
+    { "CentreDefaultUpL",    W, 100, 50, false, false, false, accent178, KitColours::knobBody, arcLeftPixel, KitColours::knobTrack },
+    { "TopDefault",          W, 0,   100, false, false, false, accent178, KitColours::knobBody, arcTopPixel, KitColours::accent } })),
     stateName);
 
 TEST (KnobPainting, OffDefaultByLessThanTheArcThresholdDrawsNoArcButAColouredRim)
@@ -292,7 +324,7 @@ TEST (KnobPainting, OffDefaultByLessThanTheArcThresholdDrawsNoArcButAColouredRim
     // no arc (its glow would show above the track at the pointer tip), yet a coloured rim.
     const auto picture = [] (double value)
     {
-        return std::make_unique<KnobPicture> (KitVariant::wendrax, 0.0, 0.0, [value] (KestrovanKnob& k)
+        return std::make_unique<KnobPicture> (0.0, 0.0, [value] (KestrovanKnob& k)
         {
             k.setRange (0.0, 100000.0);
             k.setDoubleClickReturnValue (true, 50000.0);
@@ -314,8 +346,8 @@ TEST (KnobPainting, OffDefaultByLessThanTheArcThresholdDrawsNoArcButAColouredRim
 TEST (KnobPainting, ValueArcHasAGlow)
 {
     // Rows 3 and 4 lie outside the 2.2 px arc but inside its 5.2 px glow.
-    KnobPicture withArc (KitVariant::wendrax, 75, 0);
-    KnobPicture without (KitVariant::wendrax, 75, 75);
+    KnobPicture withArc (75, 0);
+    KnobPicture without (75, 75);
     const auto glow = withArc.at ({ 50, 4 });
     EXPECT_TRUE (sameHue (glow, KitColours::accent));
     EXPECT_GT (glow.getAlpha(), 45);
@@ -326,7 +358,7 @@ TEST (KnobPainting, ValueArcHasAGlow)
 TEST (KnobPainting, PointerColour)
 {
     struct Case { KitVariant variant; double value, defaultValue; bool linked, highlight; juce::Colour colour; };
-    const Case cases[] = {
+    const auto cases = forThisBuild<Case> ({
         { W, 50, 50, false, false, KitColours::idleGrey },
         { P, 50, 50, false, false, KitColours::idleGrey },
         { W, 50, 0,  false, false, KitColours::accent },
@@ -334,16 +366,16 @@ TEST (KnobPainting, PointerColour)
         { W, 50, 50, false, true,  KitColours::violet },
         { W, 50, 0,  false, true,  KitColours::violet },
         { P, 50, 0,  false, true,  KitColours::accent },
-    };
+    });
 
     for (const auto& c : cases)
     {
-        KnobPicture pic (c.variant, c.value, c.defaultValue, [&] (KestrovanKnob& k)
+        KnobPicture pic (c.value, c.defaultValue, [&] (KestrovanKnob& k)
         {
             k.linked = c.linked;
             k.arcHighlight = c.highlight;
         });
-        EXPECT_TRUE (sameColour (pic.at (tipTopPixel), c.colour)) << variantName (c.variant) << " " << c.defaultValue;
+        EXPECT_TRUE (sameColour (pic.at (tipTopPixel), c.colour)) << c.defaultValue << " " << c.linked << c.highlight;
         // The line is 1.3 px wide, so its pixels are partly covered, in the same colour.
         const auto line = pic.at (lineTopPixel);
         EXPECT_GT (line.getAlpha(), 100);
@@ -354,22 +386,23 @@ TEST (KnobPainting, PointerColour)
 TEST (KnobPainting, TrailTicksAreFaintPointers)
 {
     struct Case { KitVariant variant; bool highlight; float alpha; juce::Colour colour; };
-    const Case cases[] = {
+    const auto cases = forThisBuild<Case> ({
         { W, false, 1.0f, KitColours::accent.withAlpha ((juce::uint8) 38) },
         { P, false, 1.0f, KitColours::accent.withAlpha ((juce::uint8) 38) },
         { W, false, 0.5f, KitColours::accent.withAlpha ((juce::uint8) 19) },
         { W, true,  1.0f, KitColours::violet.withAlpha ((juce::uint8) 38) },
         { P, true,  1.0f, KitColours::accent.withAlpha ((juce::uint8) 38) },
         { W, false, 0.0f, juce::Colour() },
-    };
+    });
 
     for (const auto& c : cases)
     {
-        // The pointer itself rests at 225 degrees; one tick points at 12 o'clock.
-        KnobPicture pic (c.variant, 0, 0, [&] (KestrovanKnob& k)
+        // The pointer itself rests at 225 degrees; one tick points at 12 o'clock, left there by a
+        // drag and faded to the alpha of the case.
+        KnobPicture pic (0, 0, [&] (KestrovanKnob& k)
         {
             k.arcHighlight = c.highlight;
-            k.trail.push_back ({ 6.2831855f, c.alpha });
+            leaveTrailTickAtTwelve (k, c.alpha);
         });
         const auto tip = pic.at (tipTopPixel);
         if (c.colour.getAlpha() == 0)
@@ -388,24 +421,29 @@ TEST (KnobPainting, FineRingsAndResetFlash)
 {
     const juce::Point<int> innerRing { 73, 50 }, outerRing { 76, 50 }, flashPixel { 20, 50 };
 
-    for (auto variant : { W, P })
+    KnobPicture rest (50, 50);
+    EXPECT_EQ (rest.at (innerRing).getAlpha(), 0);
+    EXPECT_EQ (rest.at (outerRing).getAlpha(), 0);
+    EXPECT_EQ (rest.at (flashPixel).getAlpha(), 0);
+
+    // A shift press holds fine mode: eight ticks grow the rings to full.
+    KnobPicture fine (50, 50, [] (KestrovanKnob& k)
     {
-        KnobPicture rest (variant, 50, 50);
-        EXPECT_EQ (rest.at (innerRing).getAlpha(), 0);
-        EXPECT_EQ (rest.at (outerRing).getAlpha(), 0);
-        EXPECT_EQ (rest.at (flashPixel).getAlpha(), 0);
+        k.mouseDown (mouseEvent (k, 50, 500, mods (juce::ModifierKeys::shiftModifier)));
+        KnobTestAccess::tick (k, 8);
+    });
+    EXPECT_TRUE (sameColour (fine.at (innerRing), KitColours::accent.withAlpha ((juce::uint8) 96)));
+    EXPECT_TRUE (sameColour (fine.at (outerRing), KitColours::accent.withAlpha ((juce::uint8) 37)));
 
-        KnobPicture fine (variant, 50, 50, [] (KestrovanKnob& k) { k.fineGlow = 1.0f; });
-        EXPECT_TRUE (sameColour (fine.at (innerRing), KitColours::accent.withAlpha ((juce::uint8) 96)));
-        EXPECT_TRUE (sameColour (fine.at (outerRing), KitColours::accent.withAlpha ((juce::uint8) 37)));
-
-        // White fading linearly from alpha 178 at the centre to 0 at radius 50: about 73 at 29.5.
-        KnobPicture flash (variant, 50, 50, [] (KestrovanKnob& k) { k.resetFlash = 1.0f; });
-        const auto f = flash.at (flashPixel);
-        EXPECT_NEAR (f.getAlpha(), 73, 10);
-        EXPECT_GT (f.getRed(), 245);
-        EXPECT_GT (f.getBlue(), 245);
-    }
+    // White fading linearly from alpha 178 at the centre to 0 at radius 50: about 73 at 29.5.
+    KnobPicture flash (50, 50, [] (KestrovanKnob& k)
+    {
+        k.mouseDoubleClick (mouseEvent (k, 50, 50, mods (juce::ModifierKeys::ctrlModifier), 2));
+    });
+    const auto f = flash.at (flashPixel);
+    EXPECT_NEAR (f.getAlpha(), 73, 10);
+    EXPECT_GT (f.getRed(), 245);
+    EXPECT_GT (f.getBlue(), 245);
 }
 
 TEST (KnobPainting, TextsPerVariant)
@@ -413,38 +451,36 @@ TEST (KnobPainting, TextsPerVariant)
     // A tall knob: with the pair's showTexts off the circle moves to mid-height, so the text boxes
     // are looked at between the ends of the track.
     struct Case { KitVariant variant; bool showTexts; bool ink; };
-    const Case cases[] = { { W, true, true }, { W, false, true }, { P, true, true }, { P, false, false } };
+    const auto cases = forThisBuild<Case> ({ { W, true, true }, { W, false, true }, { P, true, true }, { P, false, false } });
 
     for (const auto& c : cases)
     {
         KestrovanKnob knob;
-        setUp (knob, c.variant, 100, 300);
+        setUp (knob, 100, 300);
         knob.showTexts = c.showTexts;
         knob.setValue (50.0);
         knob.setDoubleClickReturnValue (true, 50.0);
         knob.setLabel ("Gain");
         const auto image = render (knob);
-        const int textY = (int) knob.valueTextY;
-        EXPECT_EQ (hasInk (image, { 35, textY, 30, 14 }), c.ink) << variantName (c.variant) << c.showTexts;
-        EXPECT_EQ (hasInk (image, { 35, textY + 14, 30, 13 }), c.ink) << variantName (c.variant) << c.showTexts;
+        const int textY = (int) layoutOf (knob).valueTextY;
+        EXPECT_EQ (hasInk (image, { 35, textY, 30, 14 }), c.ink) << c.showTexts;
+        EXPECT_EQ (hasInk (image, { 35, textY + 14, 30, 13 }), c.ink) << c.showTexts;
         EXPECT_FALSE (hasInk (image, { 0, textY + 27, 100, 300 - textY - 27 }));
     }
 }
 
 TEST (KnobPainting, NarrowKnobPaintsNothing)
 {
-    for (auto variant : { W, P })
-    {
-        KestrovanKnob knob;
-        setUp (knob, variant, 3, 40);
-        knob.setValue (30.0);
-        knob.resetFlash = 1.0f;
-        knob.fineGlow = 1.0f;
-        knob.trail.push_back ({ 5.0f, 1.0f });
-        const auto image = render (knob);
-        EXPECT_FALSE (knob.layoutValid);
-        EXPECT_FALSE (hasInk (image, image.getBounds()));
-    }
+    // Flashing, in fine mode and with a trail: still nothing.
+    KestrovanKnob knob;
+    setUp (knob, 3, 40);
+    knob.setValue (30.0);
+    knob.mouseDoubleClick (mouseEvent (knob, 1, 20, mods (juce::ModifierKeys::ctrlModifier), 2));
+    knob.mouseDown (mouseEvent (knob, 1, 500, mods (juce::ModifierKeys::shiftModifier)));
+    knob.mouseDrag (mouseEvent (knob, 1, 300, mods (juce::ModifierKeys::shiftModifier)));
+    KnobTestAccess::tick (knob, 8);
+    const auto image = render (knob);
+    EXPECT_FALSE (hasInk (image, image.getBounds()));
 }
 
 TEST (KnobPainting, DefaultOutsideTheRangeStartsTheArcAtTheRangeEnd)
@@ -452,7 +488,7 @@ TEST (KnobPainting, DefaultOutsideTheRangeStartsTheArcAtTheRangeEnd)
     // Linear and skewed ranges: the arc starts at 225 degrees and never crosses the gap.
     for (double skew : { 1.0, 0.5 })
     {
-        KnobPicture pic (W, 25, -50, [&] (KestrovanKnob& k) { k.setSkewFactor (skew); k.setValue (25.0); });
+        KnobPicture pic (25, -50, [&] (KestrovanKnob& k) { k.setSkewFactor (skew); k.setValue (25.0); });
         EXPECT_FALSE (hasInk (pic.image, { arcBottomPixel.x - 3, arcBottomPixel.y - 1, 7, 3 })) << skew;
         EXPECT_TRUE (sameColour (pic.at (arcLowLeftPixel), KitColours::accent, 40)) << skew;
         EXPECT_TRUE (sameColour (pic.at (rimPixel), accent178)) << skew;
@@ -462,13 +498,12 @@ TEST (KnobPainting, DefaultOutsideTheRangeStartsTheArcAtTheRangeEnd)
 TEST (KnobPainting, ValueTextHiddenWhileTheEditorIsOpen)
 {
     KestrovanKnob knob;
-    setUp (knob, W, 100, 130);
+    setUp (knob, 100, 130);
     knob.setValue (50.0);
     const auto box = juce::Rectangle<int> (35, 73, 30, 14);
     EXPECT_TRUE (hasInk (render (knob), box));
-    knob.showValueEditor();
-    ASSERT_NE (knob.valueEditor, nullptr);
+    ASSERT_NE (openEditor (knob), nullptr);
     EXPECT_FALSE (hasInk (render (knob), box));
-    knob.closeValueEditor();
+    ASSERT_TRUE (cancelEditor (knob));
     EXPECT_TRUE (hasInk (render (knob), box));
 }

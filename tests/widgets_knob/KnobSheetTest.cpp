@@ -1,4 +1,4 @@
-// Renders a sheet of knobs in every state, both builds, to a PNG next to the test binary for
+// Renders a sheet of knobs in every state of this build to a PNG next to the test binary for
 // review by eye; the test itself only checks that the sheet was written and shows knobs.
 #include "KnobTestSupport.h"
 
@@ -12,6 +12,7 @@ namespace
     {
         const char* caption;
         std::function<void (KestrovanKnob&)> setUpKnob;
+        bool animated = false;   // set up last, so that its animation is shown as it starts
     };
 
     constexpr int cellWidth = 110, cellHeight = 150, knobWidth = 81, knobHeight = 110;
@@ -29,48 +30,57 @@ namespace
                 { "inverted",     [] (KestrovanKnob& k) { k.setValue (30.0); k.invertedLinked = true; } },
                 { "both flags",   [] (KestrovanKnob& k) { k.setValue (30.0); k.linked = k.invertedLinked = true; } },
                 { "highlight",    [] (KestrovanKnob& k) { k.setValue (90.0); k.arcHighlight = true; } },
-                { "fine rings",   [] (KestrovanKnob& k) { k.setValue (60.0); k.fineGlow = 1.0f; } },
-                { "reset flash",  [] (KestrovanKnob& k) { k.resetFlash = 0.8f; } },
+                { "fine rings",   [] (KestrovanKnob& k)
+                    {
+                        k.setValue (60.0);
+                        k.mouseDown (mouseEvent (k, 40, 500, mods (juce::ModifierKeys::shiftModifier)));
+                        KnobTestAccess::tick (k, 8);
+                    } },
+                { "reset flash",  [] (KestrovanKnob& k)
+                    {
+                        k.mouseDoubleClick (mouseEvent (k, 40, 40, mods (juce::ModifierKeys::ctrlModifier), 2));
+                        KnobTestAccess::tick (k, 4);
+                    }, true },
                 { "trail",        [] (KestrovanKnob& k)
                     {
-                        k.setValue (85.0);
+                        // Twelve ticks from 50 to 83, the older ones fainter; the pointer ends at 85.
+                        k.mouseDown (mouseEvent (k, 40, 500, mods (0)));
                         for (int i = 0; i < 12; ++i)
-                            k.trail.push_back ({ k.angleForValue (50.0 + 3.0 * i), (float) (i + 1) / 12.0f });
-                    } },
-                { "editor",       [] (KestrovanKnob& k) { k.setValue (65.0); k.showValueEditor(); } },
+                        {
+                            k.mouseDrag (mouseEvent (k, 40, 500.0f - 36.0f * (float) i, mods (0)));
+                            KnobTestAccess::tick (k, 9);
+                        }
+                        k.mouseDrag (mouseEvent (k, 40, 80, mods (0)));
+                        k.mouseUp (mouseEvent (k, 40, 80, mods (0)));
+                    }, true },
+                { "editor",       [] (KestrovanKnob& k) { k.setValue (65.0); openEditor (k); } },
                 { "no texts",     [] (KestrovanKnob& k) { k.setValue (65.0); k.showTexts = false; } },
             };
 
-            int row = 0;
-            for (auto variant : { KitVariant::wendrax, KitVariant::pair })
+            int column = 0;
+            for (const auto& state : states)
             {
-                int column = 0;
-                for (const auto& state : states)
-                {
-                    auto knob = std::make_unique<KestrovanKnob>();
-                    knob->variant = variant;
-                    knob->setRange (0.0, 100.0, 0.1);
-                    knob->setDoubleClickReturnValue (true, 50.0);
-                    knob->setTextValueSuffix (" %");
-                    knob->setLabel (state.caption);
-                    knob->setBounds (column * cellWidth + (cellWidth - knobWidth) / 2, row * cellHeight + 20,
-                                     knobWidth, knobHeight);
-                    addAndMakeVisible (*knob);
+                auto knob = std::make_unique<KestrovanKnob>();
+                knob->setRange (0.0, 100.0, 0.1);
+                knob->setDoubleClickReturnValue (true, 50.0);
+                knob->setValue (50.0);
+                knob->setTextValueSuffix (" %");
+                knob->setLabel (state.caption);
+                knob->setBounds (column * cellWidth + (cellWidth - knobWidth) / 2, 20, knobWidth, knobHeight);
+                addAndMakeVisible (*knob);
+                if (! state.animated)
                     state.setUpKnob (*knob);
-                    knobs.push_back (std::move (knob));
-                    ++column;
-                }
-                ++row;
+                knobs.push_back (std::move (knob));
+                ++column;
             }
 
             // Small knobs as the stereo-field editor uses them, and a narrow one that draws nothing.
-            const int smallY = 2 * cellHeight + 20;
+            const int smallY = cellHeight + 20;
             const int widths[] = { 46, 38, 28, 3 };
             int x = 10;
             for (auto w : widths)
             {
                 auto knob = std::make_unique<KestrovanKnob>();
-                knob->variant = KitVariant::wendrax;
                 knob->setRange (-24.0, 24.0, 0.1);
                 knob->setValue (6.0);
                 knob->fontScale = w < 46 ? 0.85f : 1.0f;
@@ -81,9 +91,12 @@ namespace
                 x += w + 30;
             }
 
-            setSize ((int) states.size() * cellWidth, 2 * cellHeight + 100);
-            // Let the editor grow to its final size.
+            setSize ((int) states.size() * cellWidth, cellHeight + 100);
+            // Let the editor grow to its final size; then start the flash and the trail.
             runLoop (400);
+            for (size_t i = 0; i < states.size(); ++i)
+                if (states[i].animated)
+                    states[i].setUpKnob (*knobs[i]);
         }
 
         void paint (juce::Graphics& g) override
@@ -91,9 +104,8 @@ namespace
             g.fillAll (juce::Colour (0xff202020));
             g.setColour (juce::Colours::grey);
             g.setFont (12.0f);
-            g.drawText ("wendrax build", 4, 2, 200, 16, juce::Justification::left);
-            g.drawText ("pair build", 4, cellHeight + 2, 200, 16, juce::Justification::left);
-            g.drawText ("small widths 46, 38, 28, 3", 4, 2 * cellHeight + 2, 300, 16, juce::Justification::left);
+            g.drawText (juce::String (variantName (thisBuild)) + " build", 4, 2, 200, 16, juce::Justification::left);
+            g.drawText ("small widths 46, 38, 28, 3", 4, cellHeight + 2, 300, 16, juce::Justification::left);
         }
 
         std::vector<std::unique_ptr<KestrovanKnob>> knobs;
@@ -118,10 +130,8 @@ TEST (KnobSheet, RendersEveryStateToAPng)
 
     // Each knob's body is on the sheet: the linked knob of the first row in dark gold.
     const auto& linked = *sheet.knobs[3];
-    const auto centre = linked.getBounds().getTopLeft().toFloat() + juce::Point<float> (linked.centreX, linked.centreY);
+    const auto layout = layoutOf (linked);
+    const auto centre = linked.getBounds().getTopLeft().toFloat() + juce::Point<float> (layout.centreX, layout.centreY);
     const auto body = image.getPixelAt ((int) centre.x, (int) centre.y);
     EXPECT_LT (hueDistance (hueDegrees (body), hueDegrees (KitColours::linkedBody)), 6.0f);
-
-    for (auto& knob : sheet.knobs)
-        knob->closeValueEditor();
 }

@@ -8,68 +8,60 @@ using namespace knobtest;
 
 namespace
 {
-    constexpr auto W = KitVariant::wendrax;
-    constexpr auto P = KitVariant::pair;
-
-    bool editorGone (const KestrovanKnob& knob)
+    bool editorGone (KestrovanKnob& knob)
     {
-        return knob.valueEditor == nullptr && ! knob.editorClosing;
+        return valueEditorOf (knob) == nullptr;
     }
 
-    void openEditor (KestrovanKnob& knob)
+    // Opens the editor, types over its selected text and presses a key, as the user would; then
+    // waits until the editor is gone.
+    bool typeIntoEditor (KestrovanKnob& knob, const juce::String& text, int key)
     {
-        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
-        ASSERT_NE (knob.valueEditor, nullptr);
-        ASSERT_NE (knob.valueEditorLAF, nullptr);
-        // The editor's own text notifications arrive before the user can type.
-        runLoop (20);
-    }
+        auto* editor = openEditor (knob);
+        if (editor == nullptr)
+            return false;
 
-    // Types over the selected text and presses a key, as the user would.
-    void typeAndPress (KestrovanKnob& knob, const juce::String& text, int key)
-    {
-        knob.valueEditor->insertTextAtCaret (text);
-        knob.valueEditor->keyPressed (juce::KeyPress (key));
+        editor->insertTextAtCaret (text);
+        editor->keyPressed (juce::KeyPress (key));
+        return runLoop (2000, [&] { return editorGone (knob); });
     }
 }
 
 TEST (KnobValueEditor, OpensSmallAndGrowsIntoPlace)
 {
-    for (auto variant : { W, P })
-    {
-        KestrovanKnob knob;
-        setUp (knob, variant, 81, 110);   // half the width is 40.5: rounds to the even 40
-        knob.setValue (12.5);
-        openEditor (knob);
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    KestrovanKnob knob;
+    setUp (knob, 81, 110);   // half the width is 40.5: rounds to the even 40
+    knob.setValue (12.5);
+    auto* opened = openEditorNow (knob);
+    ASSERT_NE (opened, nullptr);
 
-        auto& editor = *knob.valueEditor;
-        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (30, 68, 20, 11));
-        EXPECT_TRUE (editor.isVisible());
-        EXPECT_EQ (editor.getParentComponent(), &knob);
-        EXPECT_EQ (&editor.getLookAndFeel(), knob.valueEditorLAF.get());
-        EXPECT_EQ (knob.valueEditorLAF->accentColour, KitColours::accent);
-        EXPECT_EQ (editor.getHighlightedRegion(), juce::Range<int> (0, editor.getTotalNumChars()));
-        EXPECT_FLOAT_EQ (editor.getFont().getHeight(), 14.0f);
-        EXPECT_EQ (editor.findColour (juce::TextEditor::backgroundColourId), juce::Colour (0xff1a1a1a));
-        EXPECT_EQ (editor.findColour (juce::TextEditor::textColourId), KitColours::accent);
-        EXPECT_EQ (editor.findColour (juce::TextEditor::focusedOutlineColourId), KitColours::accent);
-        EXPECT_EQ (editor.findColour (juce::TextEditor::outlineColourId), KitColours::accent.withAlpha ((juce::uint8) 0xcc));
-        EXPECT_EQ (editor.getJustificationType(), juce::Justification::centred);
-        EXPECT_EQ (editor.getLeftIndent(), 4);
-        EXPECT_EQ (editor.getTopIndent(), 2);
+    auto& editor = *opened;
+    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (30, 68, 20, 11));
+    EXPECT_TRUE (editor.isVisible());
+    EXPECT_EQ (editor.getParentComponent(), &knob);
+    EXPECT_NE (&editor.getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+    EXPECT_EQ (editor.getHighlightedRegion(), juce::Range<int> (0, editor.getTotalNumChars()));
+    EXPECT_FLOAT_EQ (editor.getFont().getHeight(), 14.0f);
+    EXPECT_EQ (editor.findColour (juce::TextEditor::backgroundColourId), juce::Colour (0xff1a1a1a));
+    EXPECT_EQ (editor.findColour (juce::TextEditor::textColourId), KitColours::accent);
+    EXPECT_EQ (editor.findColour (juce::TextEditor::focusedOutlineColourId), KitColours::accent);
+    EXPECT_EQ (editor.findColour (juce::TextEditor::outlineColourId), KitColours::accent.withAlpha ((juce::uint8) 0xcc));
+    EXPECT_EQ (editor.getJustificationType(), juce::Justification::centred);
+    EXPECT_EQ (editor.getLeftIndent(), 4);
+    EXPECT_EQ (editor.getTopIndent(), 2);
 
-        EXPECT_TRUE (runLoop (2000, [&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&editor); }));
-        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (20, 60, 40, 22));
-        EXPECT_FLOAT_EQ (editor.getAlpha(), 1.0f);
+    EXPECT_TRUE (runLoop (2000, [&] { return ! animator.isAnimating (&editor); }));
+    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (20, 60, 40, 22));
+    EXPECT_FLOAT_EQ (editor.getAlpha(), 1.0f);
 
-        // A second plain double-click commits; the editor shrinks away and closes.
-        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
-        EXPECT_TRUE (knob.editorClosing);
-        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (20, 60, 40, 22));
-        EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
-        EXPECT_EQ (knob.valueEditorLAF, nullptr);
-        EXPECT_DOUBLE_EQ (knob.getValue(), 12.5);
-    }
+    // A second plain double-click commits; the editor starts shrinking away, then closes.
+    knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
+    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (20, 60, 40, 22));
+    EXPECT_TRUE (animator.isAnimating (&editor));
+    EXPECT_EQ (animator.getComponentDestination (&editor), juce::Rectangle<int> (30, 68, 20, 11));
+    EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+    EXPECT_DOUBLE_EQ (knob.getValue(), 12.5);
 }
 
 namespace
@@ -99,37 +91,57 @@ TEST (KnobValueEditor, GeometryFollowsTheWidth)
 
     for (const auto& c : cases)
     {
+        // The moves: growing in 200 ms to full opacity, shrinking in 180 ms to none.
+        const auto textY = KnobModel::layoutFor (c.width, c.height, false, c.fontScale)->valueTextY;
+        const auto opening = KnobModel::editorOpening (c.width, textY);
+        EXPECT_EQ (opening.from, c.start) << c.width;
+        EXPECT_EQ (opening.to, c.grown) << c.width;
+        EXPECT_EQ (opening.alpha, 1.0f);
+        EXPECT_EQ (opening.milliseconds, 200);
+        const auto closing = KnobModel::editorClosing (c.grown);
+        EXPECT_EQ (closing.from, c.grown) << c.width;
+        EXPECT_EQ (closing.to, c.shrunk) << c.width;
+        EXPECT_EQ (closing.alpha, 0.0f);
+        EXPECT_EQ (closing.milliseconds, 180);
+        EXPECT_NEAR (KnobModel::editorFontHeight (c.width), c.fontHeight, 1.0e-4f) << c.width;
+
+        // The knob's editor makes them.
         KestrovanKnob knob;
-        setUp (knob, W, c.width, c.height);
+        setUp (knob, c.width, c.height);
         knob.fontScale = c.fontScale;
-        knob.showValueEditor();
-        ASSERT_NE (knob.valueEditor, nullptr);
-        auto& editor = *knob.valueEditor;
+        auto* opened = openEditorNow (knob);
+        ASSERT_NE (opened, nullptr);
+        auto& editor = *opened;
         EXPECT_EQ (editor.getBounds(), c.start) << c.width;
+        EXPECT_EQ (animator.getComponentDestination (&editor), c.grown) << c.width;
         EXPECT_NEAR (editor.getFont().getHeight(), c.fontHeight, 1.0e-4f) << c.width;
 
         ASSERT_TRUE (runLoop (2000, [&] { return ! animator.isAnimating (&editor); }));
         EXPECT_EQ (editor.getBounds(), c.grown) << c.width;
 
-        knob.animateValueEditorOut();
-        ASSERT_TRUE (runLoop (2000, [&] { return ! animator.isAnimating (&editor); }));
-        EXPECT_EQ (editor.getBounds(), c.shrunk) << c.width;
-        EXPECT_EQ (editor.getAlpha(), 0.0f) << c.width;
-        knob.closeValueEditor();
+        editor.onEscapeKey();
+        EXPECT_EQ (animator.getComponentDestination (&editor), c.shrunk) << c.width;
+        ASSERT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
     }
 }
 
 TEST (KnobValueEditor, RoundedLookPaintsADarkBoxWithAnAccentOutline)
 {
-    // Painted straight into an image: the outline is the same whether the editor has the focus or not.
-    KestrovanKnob::RoundedEditorLAF look (KitColours::accent);
+    // The look of an open editor, painted straight into an image: the outline is the same
+    // whether the editor has the focus or not.
+    KestrovanKnob knob;
+    setUp (knob);
+    auto* opened = openEditor (knob);
+    ASSERT_NE (opened, nullptr);
+    auto* look = dynamic_cast<juce::TextEditor::LookAndFeelMethods*> (&opened->getLookAndFeel());
+    ASSERT_NE (look, nullptr);
     juce::TextEditor editor;
     editor.setSize (40, 22);
 
     juce::Image background (juce::Image::ARGB, 40, 22, true);
     {
         juce::Graphics g (background);
-        look.fillTextEditorBackground (g, 40, 22, editor);
+        look->fillTextEditorBackground (g, 40, 22, editor);
     }
     EXPECT_EQ (background.getPixelAt (20, 11), juce::Colour (0xff1a1a1a));
     EXPECT_EQ (background.getPixelAt (0, 11), juce::Colour (0xff1a1a1a));
@@ -140,7 +152,7 @@ TEST (KnobValueEditor, RoundedLookPaintsADarkBoxWithAnAccentOutline)
     juce::Image outline (juce::Image::ARGB, 40, 22, true);
     {
         juce::Graphics g (outline);
-        look.drawTextEditorOutline (g, 40, 22, editor);
+        look->drawTextEditorOutline (g, 40, 22, editor);
     }
     // A 1 px line on the half-pixel: the edge rows and columns are wholly covered.
     const auto expected = KitColours::accent.withAlpha ((juce::uint8) 0xcc);
@@ -158,36 +170,38 @@ TEST (KnobValueEditor, RoundedLookPaintsADarkBoxWithAnAccentOutline)
 
 TEST (KnobValueEditor, OpensAtTheTextLineOfACentredPairKnob)
 {
+    // Only the pair's knob without texts is centred: valueTextY = 100 + 21 + 2; Wendrax's stays
+    // at the top, valueTextY = 50 + 21 + 2.
     KestrovanKnob knob;
-    setUp (knob, P, 100, 200);
+    setUp (knob, 100, 200);
     knob.showTexts = false;
-    openEditor (knob);
-    // valueTextY = 100 + 21 + 2.
-    EXPECT_EQ (knob.valueEditor->getBounds(), juce::Rectangle<int> (25 + 12, 123 + 8, 25, 11));
-    knob.closeValueEditor();
+    auto* editor = openEditorNow (knob);
+    ASSERT_NE (editor, nullptr);
+    const int textY = thisBuild == P ? 123 : 73;
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (25 + 12, textY + 8, 25, 11));
 }
 
 TEST (KnobValueEditor, InitialTextPerVariant)
 {
     struct Case { KitVariant variant; bool textFunction; const char* text; };
-    const Case cases[] = {
+    const auto cases = forThisBuild<Case> ({
         { W, false, "12.50" },
         { W, true,  "12.5 dB" },
         { P, false, "12.50" },
         { P, true,  "12.50" },
-    };
+    });
 
     for (const auto& c : cases)
     {
         KestrovanKnob knob;
-        setUp (knob, c.variant);
+        setUp (knob);
         knob.setTextValueSuffix (" Hz");
         if (c.textFunction)
             knob.textFromValueFunction = [] (double v) { return juce::String (v, 1) + " dB"; };
         knob.setValue (12.5);
-        openEditor (knob);
-        EXPECT_EQ (knob.valueEditor->getText(), juce::String (c.text)) << variantName (c.variant);
-        knob.closeValueEditor();
+        auto* editor = openEditor (knob);
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getText(), juce::String (c.text)) << c.textFunction;
     }
 }
 
@@ -212,7 +226,7 @@ TEST_P (KnobTypedText, ReturnAppliesTheParsedValue)
 {
     const auto& c = GetParam();
     KestrovanKnob knob;
-    setUp (knob, c.variant);
+    setUp (knob);
     knob.setDoubleClickReturnValue (true, 30.0);
     knob.setValue (50.0, juce::dontSendNotification);
     if (c.parse == 1)
@@ -223,18 +237,16 @@ TEST_P (KnobTypedText, ReturnAppliesTheParsedValue)
     std::vector<double> seen;
     knob.onValueChange = [&] { seen.push_back (knob.getValue()); };
 
-    openEditor (knob);
-    typeAndPress (knob, juce::String::fromUTF8 (c.text), juce::KeyPress::returnKey);
-    EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+    EXPECT_TRUE (typeIntoEditor (knob, juce::String::fromUTF8 (c.text), juce::KeyPress::returnKey));
 
     EXPECT_DOUBLE_EQ (knob.getValue(), c.expected);
-    EXPECT_EQ (knob.resetFlash > 0.0f, c.flash);
+    EXPECT_EQ (flashAlpha (knob) > 0, c.flash);
     EXPECT_EQ (seen.size(), c.expected == 50.0 ? 0u : 1u);
     for (auto v : seen)
         EXPECT_FALSE (std::isnan (v));
 }
 
-INSTANTIATE_TEST_SUITE_P (Editor, KnobTypedText, ::testing::Values (
+INSTANTIATE_TEST_SUITE_P (Editor, KnobTypedText, ::testing::ValuesIn (forThisBuild<TypedCase> ({
     //        name             variant text          parse expected flash
     TypedCase { "Number",        W, "42",          0,    42.0,    false },
     TypedCase { "NumberPair",    P, "42",          0,    42.0,    false },
@@ -260,89 +272,80 @@ INSTANTIATE_TEST_SUITE_P (Editor, KnobTypedText, ::testing::Values (
     TypedCase { "Default",       W, "30",          0,    30.0,    true },
     TypedCase { "NearDefault",   P, "30.00005",    0,    30.00005, true },
     TypedCase { "NotDefault",    P, "30.001",      0,    30.001,  false },
-    TypedCase { "DefaultParsed", W, "15",          1,    30.0,    true }),
+    TypedCase { "DefaultParsed", W, "15",          1,    30.0,    true } })),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (KnobValueEditor, TypingTheCurrentDefaultStillFlashes)
 {
-    for (auto variant : { W, P })
-    {
-        KestrovanKnob knob;
-        setUp (knob, variant);
-        knob.setDoubleClickReturnValue (true, 30.0);
-        knob.setValue (30.0);
-        openEditor (knob);
-        typeAndPress (knob, "30", juce::KeyPress::returnKey);
-        ASSERT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
-        EXPECT_GT (knob.resetFlash, 0.5f);
-        EXPECT_TRUE (knob.isAnimating());
-        EXPECT_DOUBLE_EQ (knob.getValue(), 30.0);
-    }
+    KestrovanKnob knob;
+    setUp (knob);
+    knob.setDoubleClickReturnValue (true, 30.0);
+    knob.setValue (30.0);
+    ASSERT_TRUE (typeIntoEditor (knob, "30", juce::KeyPress::returnKey));
+    EXPECT_GT (flashAlpha (knob), 31);    // more than half the full flash
+    EXPECT_TRUE (KnobTestAccess::isAnimating (knob));
+    EXPECT_DOUBLE_EQ (knob.getValue(), 30.0);
 }
 
 TEST (KnobValueEditor, EscapeChangesNothing)
 {
-    for (auto variant : { W, P })
-    {
-        KestrovanKnob knob;
-        setUp (knob, variant);
-        knob.setValue (40.0, juce::dontSendNotification);
-        int changes = 0;
-        knob.onValueChange = [&] { ++changes; };
-        openEditor (knob);
-        typeAndPress (knob, "75", juce::KeyPress::escapeKey);
-        EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
-        EXPECT_DOUBLE_EQ (knob.getValue(), 40.0);
-        EXPECT_EQ (changes, 0);
-        EXPECT_EQ (knob.resetFlash, 0.0f);
-    }
+    KestrovanKnob knob;
+    setUp (knob);
+    knob.setValue (40.0, juce::dontSendNotification);
+    int changes = 0;
+    knob.onValueChange = [&] { ++changes; };
+    EXPECT_TRUE (typeIntoEditor (knob, "75", juce::KeyPress::escapeKey));
+    EXPECT_DOUBLE_EQ (knob.getValue(), 40.0);
+    EXPECT_EQ (changes, 0);
+    EXPECT_EQ (flashAlpha (knob), 0);
 }
 
 TEST (KnobValueEditor, WhileOpenOrClosingOtherGesturesWait)
 {
-    for (auto variant : { W, P })
-    {
-        KestrovanKnob knob;
-        setUp (knob, variant);
-        knob.setDoubleClickReturnValue (true, 10.0);
-        knob.setValue (40.0);
-        openEditor (knob);
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    KestrovanKnob knob;
+    setUp (knob);
+    knob.setDoubleClickReturnValue (true, 10.0);
+    knob.setValue (40.0);
+    auto* opened = openEditor (knob);
+    ASSERT_NE (opened, nullptr);
+    auto& editor = *opened;
 
-        juce::MouseWheelDetails wheel {};
-        wheel.deltaY = 1.0f;
-        knob.mouseWheelMove (mouseEvent (knob, 40, 40, {}), wheel);
-        knob.mouseDown (mouseEvent (knob, 40, 500, mods (0)));
-        knob.mouseDrag (mouseEvent (knob, 40, 0, mods (0)));
-        EXPECT_FALSE (knob.dragging);
-        EXPECT_DOUBLE_EQ (knob.getValue(), 40.0);
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 1.0f;
+    knob.mouseWheelMove (mouseEvent (knob, 40, 40, {}), wheel);
+    knob.mouseDown (mouseEvent (knob, 40, 500, mods (0)));
+    knob.mouseDrag (mouseEvent (knob, 40, 0, mods (0)));
+    EXPECT_DOUBLE_EQ (knob.getValue(), 40.0);
 
-        // Ctrl+double-click resets even now, and leaves the editor open.
-        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (juce::ModifierKeys::ctrlModifier), 2));
-        EXPECT_DOUBLE_EQ (knob.getValue(), 10.0);
-        EXPECT_NE (knob.valueEditor, nullptr);
-        EXPECT_FALSE (knob.editorClosing);
+    // Ctrl+double-click resets even now, and leaves the editor open and not closing.
+    knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (juce::ModifierKeys::ctrlModifier), 2));
+    EXPECT_DOUBLE_EQ (knob.getValue(), 10.0);
+    EXPECT_EQ (valueEditorOf (knob), &editor);
+    EXPECT_NE (animator.getComponentDestination (&editor), KnobModel::editorClosing (editor.getBounds()).to);
 
-        // Commit, then try everything again while it is closing.
-        knob.valueEditor->insertTextAtCaret ("60");
-        knob.commitValueEditor();
-        ASSERT_TRUE (knob.editorClosing);
-        knob.valueEditor->setText ("90");
-        knob.commitValueEditor();
-        knob.cancelValueEditor();
-        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
-        knob.mouseWheelMove (mouseEvent (knob, 40, 40, {}), wheel);
-        knob.mouseDown (mouseEvent (knob, 40, 500, mods (0)));
-        EXPECT_FALSE (knob.dragging);
-        EXPECT_DOUBLE_EQ (knob.getValue(), 10.0);
+    // Commit (Return), then try everything again while it is closing: Return with another
+    // text, Escape, a plain double-click, the wheel and a drag.
+    editor.insertTextAtCaret ("60");
+    const auto closingTarget = KnobModel::editorClosing (editor.getBounds()).to;
+    editor.onReturnKey();
+    EXPECT_EQ (animator.getComponentDestination (&editor), closingTarget);
+    editor.setText ("90");
+    editor.onReturnKey();
+    editor.onEscapeKey();
+    knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
+    EXPECT_EQ (valueEditorOf (knob), &editor);
+    knob.mouseWheelMove (mouseEvent (knob, 40, 40, {}), wheel);
+    knob.mouseDown (mouseEvent (knob, 40, 500, mods (0)));
+    knob.mouseDrag (mouseEvent (knob, 40, 0, mods (0)));
+    EXPECT_DOUBLE_EQ (knob.getValue(), 10.0);
 
-        EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
-        EXPECT_DOUBLE_EQ (knob.getValue(), 60.0);
+    EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+    EXPECT_DOUBLE_EQ (knob.getValue(), 60.0);
 
-        // Closed again: a plain double-click opens a fresh editor.
-        knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
-        EXPECT_NE (knob.valueEditor, nullptr);
-        knob.closeValueEditor();
-    }
+    // Closed again: a plain double-click opens a fresh editor.
+    knob.mouseDoubleClick (mouseEvent (knob, 40, 40, mods (0), 2));
+    EXPECT_NE (valueEditorOf (knob), nullptr);
 }
 
 TEST (KnobValueEditor, DestroyingTheKnobWithTheEditorOpenOrClosing)
@@ -350,28 +353,26 @@ TEST (KnobValueEditor, DestroyingTheKnobWithTheEditorOpenOrClosing)
     // 0: open and animating, 1: commit pending, 2: cancel pending, 3: closing animation under way.
     for (int stage = 0; stage < 4; ++stage)
     {
-        for (auto variant : { W, P })
+        double applied = -1.0;
         {
-            double applied = -1.0;
-            {
-                auto knob = std::make_unique<KestrovanKnob>();
-                setUp (*knob, variant);
-                knob->setValue (40.0);
-                openEditor (*knob);
-                knob->valueEditor->insertTextAtCaret ("70");
-                if (stage == 1 || stage == 3)
-                    knob->commitValueEditor();
-                if (stage == 2)
-                    knob->cancelValueEditor();
-                if (stage == 3)
-                    runLoop (30);   // the queued apply may run; the knob survives it either way
-                applied = knob->getValue();
-                knob.reset();
-            }
-            runLoop (400);
-            EXPECT_FALSE (juce::Desktop::getInstance().getAnimator().isAnimating());
-            EXPECT_TRUE (applied == 40.0 || (stage == 3 && applied == 70.0)) << stage;
+            auto knob = std::make_unique<KestrovanKnob>();
+            setUp (*knob);
+            knob->setValue (40.0);
+            auto* editor = openEditor (*knob);
+            ASSERT_NE (editor, nullptr);
+            editor->insertTextAtCaret ("70");
+            if (stage == 1 || stage == 3)
+                editor->onReturnKey();
+            if (stage == 2)
+                editor->onEscapeKey();
+            if (stage == 3)
+                runLoop (30);   // the queued apply may run; the knob survives it either way
+            applied = knob->getValue();
+            knob.reset();
         }
+        runLoop (400);
+        EXPECT_FALSE (juce::Desktop::getInstance().getAnimator().isAnimating());
+        EXPECT_TRUE (applied == 40.0 || (stage == 3 && applied == 70.0)) << stage;
     }
 }
 
@@ -384,9 +385,9 @@ namespace
         KestrovanKnob knob;
         juce::TextEditor other;
 
-        FocusWindow (KitVariant variant)
+        FocusWindow()
         {
-            setUp (knob, variant);
+            setUp (knob);
             addChildComponent (knob);
             addAndMakeVisible (other);
             other.setBounds (100, 10, 80, 24);
@@ -405,22 +406,20 @@ TEST (KnobValueEditor, FocusLossCommits)
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "needs an X server (run under xvfb-run)";
 
-    for (auto variant : { W, P })
-    {
-        FocusWindow window (variant);
-        auto& knob = window.knob;
-        knob.setValue (20.0);
-        window.toFront (true);
-        runLoop (300, [&] { return window.isShowing(); });
-        ASSERT_TRUE (window.isShowing());
+    FocusWindow window;
+    auto& knob = window.knob;
+    knob.setValue (20.0);
+    window.toFront (true);
+    runLoop (300, [&] { return window.isShowing(); });
+    ASSERT_TRUE (window.isShowing());
 
-        openEditor (knob);
-        ASSERT_TRUE (runLoop (3000, [&] { return knob.valueEditor->hasKeyboardFocus (false); }))
-            << "the editor did not get the keyboard focus";
-        knob.valueEditor->insertTextAtCaret ("64");
+    auto* editor = openEditor (knob);
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (runLoop (3000, [&] { return editor->hasKeyboardFocus (false); }))
+        << "the editor did not get the keyboard focus";
+    editor->insertTextAtCaret ("64");
 
-        window.other.grabKeyboardFocus();
-        EXPECT_TRUE (runLoop (3000, [&] { return editorGone (knob); }));
-        EXPECT_DOUBLE_EQ (knob.getValue(), 64.0) << variantName (variant);
-    }
+    window.other.grabKeyboardFocus();
+    EXPECT_TRUE (runLoop (3000, [&] { return editorGone (knob); }));
+    EXPECT_DOUBLE_EQ (knob.getValue(), 64.0);
 }

@@ -1,5 +1,8 @@
-// The meter's level model: clamping, ballistics, decay, peak hold and its gestures.
+// The meter's levels: clamping, ballistics, decay, peak hold and its gestures. The numbers are
+// checked on the level model with the time given by hand; the meter's own wiring of pushes,
+// ticks, its clock and its gestures on the meter.
 #include "MeterTestUtils.h"
+#include "shared/widgets/KitColours.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +19,30 @@ namespace
     const juce::ModifierKeys shift { juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier };
     const juce::ModifierKeys plainClick { juce::ModifierKeys::leftButtonModifier };
 
+    // Levels whose clock the test moves by hand, one 16 ms tick at a time.
+    struct ClockedLevels
+    {
+        double nowMs = 1000.0;
+        MeterLevels levels;
+
+        void push (float peak, float rms)  { levels.push (peak, rms, nowMs); }
+        bool tickAt (double ms)            { nowMs = ms; return levels.tick (nowMs); }
+    };
+
     // A meter whose hold clock the test moves by hand.
     struct ClockedMeter
     {
         double nowMs = 1000.0;
         std::unique_ptr<KestrovanMeter> meter = makeMeter();
 
-        ClockedMeter()  { meter->setClock ([this] { return nowMs; }); }
+        ClockedMeter()  { MeterTestAccess::setClock (*meter, [this] { return nowMs; }); }
 
-        void tickAt (double ms)  { nowMs = ms; meter->timerCallback(); }
+        void tickAt (double ms)  { nowMs = ms; MeterTestAccess::tick (*meter); }
     };
 
-    void clickReadout (KestrovanMeter& m)
+    void instant (MeterLevels& levels)
     {
-        m.mouseDown (mouseEvent (m, m.getReadoutArea().getCentre(), plainClick));
-    }
-
-    void layOut (KestrovanMeter& m)
-    {
-        render (m);
-        ASSERT_TRUE (m.isLayoutValid());
+        levels.setTimes (0.0f, 0.0f, 300.0f);
     }
 }
 
@@ -48,14 +55,15 @@ class MeterClamp : public ::testing::TestWithParam<ClampCase> {};
 TEST_P (MeterClamp, InputIsClampedBeforeSmoothingAndHold)
 {
     const auto c = GetParam();
-    auto m = makeMeter();
-    setInstantBallistics (*m);
+    EXPECT_FLOAT_EQ (MeterLevels::clampLevel (c.input), c.stored);
 
-    m->pushLevels (c.input, c.input);
+    MeterLevels levels;
+    instant (levels);
+    levels.push (c.input, c.input, 1000.0);
 
-    EXPECT_FLOAT_EQ (m->getPeakDb(), c.stored);
-    EXPECT_FLOAT_EQ (m->getHoldDb(), c.stored);
-    EXPECT_FLOAT_EQ (m->getRmsDb(), -99.0f + (c.stored + 99.0f) * m->getRmsRiseCoeff());
+    EXPECT_FLOAT_EQ (levels.getPeakDb(), c.stored);
+    EXPECT_FLOAT_EQ (levels.getHoldDb(), c.stored);
+    EXPECT_FLOAT_EQ (levels.getRmsDb(), -99.0f + (c.stored + 99.0f) * levels.getRmsRiseCoeff());
 }
 
 INSTANTIATE_TEST_SUITE_P (Levels, MeterClamp, ::testing::Values (
@@ -72,24 +80,33 @@ INSTANTIATE_TEST_SUITE_P (Levels, MeterClamp, ::testing::Values (
 
 TEST (MeterLevels, NotANumberNeverReachesTheBallisticsOrTheReadout)
 {
-    auto m = makeMeter();
-    m->pushLevels (-10.0f, -10.0f);
-    m->pushLevels (notANumber, notANumber);
-    m->timerCallback();
+    MeterLevels levels;
+    levels.push (-10.0f, -10.0f, 1000.0);
+    levels.push (notANumber, notANumber, 1016.0);
+    levels.tick (1016.0);
 
-    EXPECT_TRUE (std::isfinite (m->getPeakDb()));
-    EXPECT_TRUE (std::isfinite (m->getRmsDb()));
-    EXPECT_LT (m->getPeakDb(), -10.0f);      // released towards the floor
-    EXPECT_FLOAT_EQ (m->getHoldDb(), -10.0f);
-    EXPECT_EQ (KestrovanMeter::readoutTextFor (m->getHoldDb()), "-10.0");
+    EXPECT_TRUE (std::isfinite (levels.getPeakDb()));
+    EXPECT_TRUE (std::isfinite (levels.getRmsDb()));
+    EXPECT_LT (levels.getPeakDb(), -10.0f);      // released towards the floor
+    EXPECT_FLOAT_EQ (levels.getHoldDb(), -10.0f);
+    EXPECT_EQ (MeterLevels::readoutTextFor (levels.getHoldDb()), "-10.0");
 
     // Only not-a-number levels from the start: everything stays at the floor.
-    auto fresh = makeMeter();
+    MeterLevels fresh;
     for (int i = 0; i < 5; ++i)
-        fresh->pushLevels (notANumber, notANumber);
-    EXPECT_FLOAT_EQ (fresh->getPeakDb(), -99.0f);
-    EXPECT_FLOAT_EQ (fresh->getRmsDb(), -99.0f);
-    EXPECT_FLOAT_EQ (fresh->getHoldDb(), -99.0f);
+        fresh.push (notANumber, notANumber, 1000.0);
+    EXPECT_FLOAT_EQ (fresh.getPeakDb(), -99.0f);
+    EXPECT_FLOAT_EQ (fresh.getRmsDb(), -99.0f);
+    EXPECT_FLOAT_EQ (fresh.getHoldDb(), -99.0f);
+
+    // The meter takes its levels through the clamp too: NaN pushed on its own shows nothing.
+    auto m = makeMeter();
+    const auto empty = render (*m);
+    for (int i = 0; i < 5; ++i)
+        m->pushLevels (notANumber, notANumber);
+    const auto after = render (*m);
+    for (int y = 0; y < 200; y += 3)
+        ASSERT_EQ (after.getPixelAt (20, y), empty.getPixelAt (20, y)) << y;
 }
 
 //==============================================================================
@@ -100,7 +117,7 @@ class MeterCoefficient : public ::testing::TestWithParam<CoeffCase> {};
 
 TEST_P (MeterCoefficient, OnePoleStepAtSixtyUpdatesPerSecond)
 {
-    EXPECT_NEAR (KestrovanMeter::coefficientForMs (GetParam().ms), GetParam().expected, 1e-6);
+    EXPECT_NEAR (MeterLevels::coefficientForMs (GetParam().ms), GetParam().expected, 1e-6);
 }
 
 // 1 - exp(-1 / (t * 0.06)) worked out by hand.
@@ -115,38 +132,47 @@ INSTANTIATE_TEST_SUITE_P (Ballistics, MeterCoefficient, ::testing::Values (
 
 TEST (MeterSettings, InitialCoefficientsAndSetters)
 {
+    const auto c = MeterLevels::coefficientForMs;
+    MeterLevels levels;
+
+    EXPECT_FLOAT_EQ (levels.getAttackCoeff(), c (1.0f));
+    EXPECT_FLOAT_EQ (levels.getReleaseCoeff(), c (200.0f));
+    EXPECT_FLOAT_EQ (levels.getRmsRiseCoeff(), c (50.0f));
+    EXPECT_FLOAT_EQ (levels.getRmsFallCoeff(), c (300.0f));
+
+    levels.setAttackMs (5.0f);
+    EXPECT_FLOAT_EQ (levels.getAttackCoeff(), c (5.0f));
+    levels.setReleaseMs (500.0f);
+    EXPECT_FLOAT_EQ (levels.getReleaseCoeff(), c (500.0f));
+
+    levels.setRmsWindowMs (300.0f);      // the rise follows the window from now on
+    EXPECT_FLOAT_EQ (levels.getRmsRiseCoeff(), c (50.1f));
+    EXPECT_FLOAT_EQ (levels.getRmsFallCoeff(), c (300.0f));
+
+    levels.setRmsWindowMs (10.0f);
+    EXPECT_FLOAT_EQ (levels.getRmsWindowMs(), 50.0f);
+    levels.setRmsWindowMs (5000.0f);
+    EXPECT_FLOAT_EQ (levels.getRmsWindowMs(), 1000.0f);
+    EXPECT_FLOAT_EQ (levels.getRmsFallCoeff(), c (1000.0f));
+
+    // The meter's setters report all four settings each time.
     auto m = makeMeter();
-    const auto c = KestrovanMeter::coefficientForMs;
-
-    EXPECT_FLOAT_EQ (m->getAttackCoeff(), c (1.0f));
-    EXPECT_FLOAT_EQ (m->getReleaseCoeff(), c (200.0f));
-    EXPECT_FLOAT_EQ (m->getRmsRiseCoeff(), c (50.0f));
-    EXPECT_FLOAT_EQ (m->getRmsFallCoeff(), c (300.0f));
-
     struct Report { float a, r, w, b; };
     std::vector<Report> reports;
     m->onSettingsChanged = [&] (float a, float r, float w, float b) { reports.push_back ({ a, r, w, b }); };
 
     m->setAttackMs (5.0f);
-    EXPECT_FLOAT_EQ (m->getAttackCoeff(), c (5.0f));
     m->setReleaseMs (500.0f);
-    EXPECT_FLOAT_EQ (m->getReleaseCoeff(), c (500.0f));
-
-    m->setRmsWindowMs (300.0f);      // the rise follows the window from now on
-    EXPECT_FLOAT_EQ (m->getRmsRiseCoeff(), c (50.1f));
-    EXPECT_FLOAT_EQ (m->getRmsFallCoeff(), c (300.0f));
-
+    m->setRmsWindowMs (300.0f);
     m->setRmsWindowMs (10.0f);
-    EXPECT_FLOAT_EQ (m->getRmsWindowMs(), 50.0f);
     m->setRmsWindowMs (5000.0f);
-    EXPECT_FLOAT_EQ (m->getRmsWindowMs(), 1000.0f);
-    EXPECT_FLOAT_EQ (m->getRmsFallCoeff(), c (1000.0f));
-
     m->setBrightness (40.0f);
 
     ASSERT_EQ (reports.size(), 6u);
     EXPECT_FLOAT_EQ (reports[0].a, 5.0f);
     EXPECT_FLOAT_EQ (reports[0].r, 200.0f);
+    EXPECT_FLOAT_EQ (reports[0].w, 300.0f);
+    EXPECT_FLOAT_EQ (reports[0].b, 84.0f);
     EXPECT_FLOAT_EQ (reports[1].r, 500.0f);
     EXPECT_FLOAT_EQ (reports[3].w, 50.0f);
     const auto& last = reports.back();
@@ -164,22 +190,29 @@ class MeterApplySettings : public ::testing::TestWithParam<ApplyCase> {};
 TEST_P (MeterApplySettings, SetsAllFourWithoutReporting)
 {
     const auto p = GetParam();
-    const auto c = KestrovanMeter::coefficientForMs;
+    const auto c = MeterLevels::coefficientForMs;
+
+    MeterLevels levels;
+    levels.setTimes (p.attack, p.release, p.window);
+    EXPECT_FLOAT_EQ (levels.getAttackMs(), p.attack);
+    EXPECT_FLOAT_EQ (levels.getReleaseMs(), p.release);
+    EXPECT_FLOAT_EQ (levels.getRmsWindowMs(), p.expWindow);
+    EXPECT_FLOAT_EQ (levels.getAttackCoeff(), c (p.attack));
+    EXPECT_FLOAT_EQ (levels.getReleaseCoeff(), c (p.release));
+    EXPECT_FLOAT_EQ (levels.getRmsRiseCoeff(), c (0.167f * p.expWindow));
+    EXPECT_FLOAT_EQ (levels.getRmsFallCoeff(), c (p.expWindow));
+
+    // The meter takes all four without a report; the next setter's report shows them.
     auto m = makeMeter();
-    int reports = 0;
-    m->onSettingsChanged = [&] (float, float, float, float) { ++reports; };
+    std::vector<std::vector<float>> reports;
+    m->onSettingsChanged = [&] (float a, float r, float w, float b) { reports.push_back ({ a, r, w, b }); };
 
     m->applySettings (p.attack, p.release, p.window, p.bright);
+    EXPECT_TRUE (reports.empty());
 
-    EXPECT_EQ (reports, 0);
-    EXPECT_FLOAT_EQ (m->getAttackMs(), p.attack);
-    EXPECT_FLOAT_EQ (m->getReleaseMs(), p.release);
-    EXPECT_FLOAT_EQ (m->getRmsWindowMs(), p.expWindow);
-    EXPECT_FLOAT_EQ (m->getBrightness(), p.expBright);
-    EXPECT_FLOAT_EQ (m->getAttackCoeff(), c (p.attack));
-    EXPECT_FLOAT_EQ (m->getReleaseCoeff(), c (p.release));
-    EXPECT_FLOAT_EQ (m->getRmsRiseCoeff(), c (0.167f * p.expWindow));
-    EXPECT_FLOAT_EQ (m->getRmsFallCoeff(), c (p.expWindow));
+    m->setAttackMs (p.attack);
+    ASSERT_EQ (reports.size(), 1u);
+    EXPECT_EQ (reports[0], (std::vector<float> { p.attack, p.release, p.expWindow, p.expBright }));
 }
 
 INSTANTIATE_TEST_SUITE_P (Ballistics, MeterApplySettings, ::testing::Values (
@@ -189,75 +222,79 @@ INSTANTIATE_TEST_SUITE_P (Ballistics, MeterApplySettings, ::testing::Values (
 
 TEST (MeterBallistics, StepFromFloorToZero)
 {
-    auto m = makeMeter();
-    m->pushLevels (0.0f, 0.0f);
+    MeterLevels levels;
+    levels.push (0.0f, 0.0f, 1000.0);
 
-    EXPECT_NEAR (m->getPeakDb(), 0.0f, 1e-4);
-    EXPECT_NEAR (m->getRmsDb(), -99.0 + 99.0 * 0.28346869, 1e-3);     // c(50) per push
+    EXPECT_NEAR (levels.getPeakDb(), 0.0f, 1e-4);
+    EXPECT_NEAR (levels.getRmsDb(), -99.0 + 99.0 * 0.28346869, 1e-3);     // c(50) per push
 
-    m->pushLevels (0.0f, 0.0f);
+    levels.push (0.0f, 0.0f, 1016.0);
     const double first = -99.0 + 99.0 * 0.28346869;
-    EXPECT_NEAR (m->getRmsDb(), first - first * 0.28346869, 1e-3);
+    EXPECT_NEAR (levels.getRmsDb(), first - first * 0.28346869, 1e-3);
 
     // Falling uses the release and RMS-fall coefficients.
-    const auto peak = m->getPeakDb(), rms = m->getRmsDb();
-    m->pushLevels (-60.0f, -60.0f);
-    EXPECT_NEAR (m->getPeakDb(), peak + (-60.0 - peak) * 0.07995558, 1e-3);
-    EXPECT_NEAR (m->getRmsDb(), rms + (-60.0 - rms) * 0.05404053, 1e-3);
+    const auto peak = levels.getPeakDb(), rms = levels.getRmsDb();
+    levels.push (-60.0f, -60.0f, 1032.0);
+    EXPECT_NEAR (levels.getPeakDb(), peak + (-60.0 - peak) * 0.07995558, 1e-3);
+    EXPECT_NEAR (levels.getRmsDb(), rms + (-60.0 - rms) * 0.05404053, 1e-3);
 }
 
 TEST (MeterBallistics, DecayWithoutPushesSnapsToTheFloor)
 {
-    auto m = makeMeter();
-    setInstantBallistics (*m);
-    m->applySettings (0.0f, 200.0f, 300.0f, 84.0f);
-    m->pushLevels (0.0f, -99.0f);
-    ASSERT_FLOAT_EQ (m->getPeakDb(), 0.0f);
+    MeterLevels levels;
+    levels.setTimes (0.0f, 200.0f, 300.0f);
+    levels.push (0.0f, -99.0f, 1000.0);
+    ASSERT_FLOAT_EQ (levels.getPeakDb(), 0.0f);
 
-    m->timerCallback();     // consumes the push: no decay on this tick
-    EXPECT_FLOAT_EQ (m->getPeakDb(), 0.0f);
+    levels.tick (1016.0);     // consumes the push: no decay on this tick
+    EXPECT_FLOAT_EQ (levels.getPeakDb(), 0.0f);
 
     // Each tick closes 5 % of a release step towards -99: -99 + 99 (1 - k)^n.
     const double k = 0.07995558 * 0.05;
     for (int n = 1; n <= 100; ++n)
-        m->timerCallback();
-    EXPECT_NEAR (m->getPeakDb(), -99.0 + 99.0 * std::pow (1.0 - k, 100), 0.01);
+        EXPECT_TRUE (levels.tick (1016.0));
+    EXPECT_NEAR (levels.getPeakDb(), -99.0 + 99.0 * std::pow (1.0 - k, 100), 0.01);
 
     // Below -98.5 dB it snaps to the floor: 99 (1 - k)^n < 0.5 first at n = 1321.
     int snapTick = 100;
-    while (m->getPeakDb() > -99.0f && snapTick < 5000)
+    while (levels.getPeakDb() > -99.0f && snapTick < 5000)
     {
-        const auto before = m->getPeakDb();
-        m->timerCallback();
+        const auto before = levels.getPeakDb();
+        levels.tick (1016.0);
         ++snapTick;
-        if (m->getPeakDb() == -99.0f)
+        if (levels.getPeakDb() == -99.0f)
             EXPECT_GE (before, -98.5f);
     }
     EXPECT_NEAR (snapTick, 1321, 2);
-    EXPECT_EQ (m->getPeakDb(), -99.0f);
+    EXPECT_EQ (levels.getPeakDb(), -99.0f);
 
-    // An invisible meter does not decay.
-    auto hidden = makeMeter();
-    hidden->pushLevels (0.0f, 0.0f);
-    hidden->setVisible (false);
-    const auto held = hidden->getPeakDb();
-    for (int i = 0; i < 10; ++i)
-        hidden->timerCallback();
-    EXPECT_EQ (hidden->getPeakDb(), held);
+    // The meter's timer decays its levels: the lit column goes out. A hidden meter does not decay.
+    for (const bool visible : { true, false })
+    {
+        auto m = makeMeter();
+        m->applySettings (0.0f, 1.0f, 300.0f, 84.0f);
+        m->pushLevels (0.0f, -99.0f);
+        MeterTestAccess::tick (*m);
+        const auto lit = render (*m);
+        m->setVisible (visible);
+        MeterTestAccess::tick (*m, 600);
+        const auto after = render (*m);
+        EXPECT_EQ (after.getPixelAt (20, 30) == lit.getPixelAt (20, 30), ! visible) << visible;
+    }
 }
 
 //==============================================================================
 TEST (MeterHold, ReleasesThreeSecondsAfterTheLastMaximumThenFadesInThirtyTicks)
 {
-    ClockedMeter t;
-    auto& m = *t.meter;
-    m.pushLevels (-10.0f, -20.0f);            // at 1000 ms
+    ClockedLevels t;
+    auto& m = t.levels;
+    t.push (-10.0f, -20.0f);            // at 1000 ms
     t.tickAt (1016.0);
 
     // The same level again does not renew the hold.
     for (double ms = 1032.0; ms < 3999.0; ms += 16.0)
     {
-        m.pushLevels (-10.0f, -20.0f);
+        t.push (-10.0f, -20.0f);
         t.tickAt (ms);
     }
 
@@ -266,7 +303,7 @@ TEST (MeterHold, ReleasesThreeSecondsAfterTheLastMaximumThenFadesInThirtyTicks)
     EXPECT_FLOAT_EQ (m.getHoldAlpha(), 1.0f);
     EXPECT_FLOAT_EQ (m.getHoldDb(), -10.0f);
 
-    t.tickAt (4000.0);
+    EXPECT_TRUE (t.tickAt (4000.0));
     EXPECT_TRUE (m.isHoldReleased());
     EXPECT_NEAR (m.getHoldAlpha(), 29.0f / 30.0f, 1e-6);
 
@@ -281,20 +318,32 @@ TEST (MeterHold, ReleasesThreeSecondsAfterTheLastMaximumThenFadesInThirtyTicks)
     EXPECT_FALSE (m.isHoldReleased());
 
     // The next push starts a new hold.
-    m.pushLevels (-30.0f, -40.0f);
+    t.push (-30.0f, -40.0f);
     EXPECT_FLOAT_EQ (m.getHoldDb(), -30.0f);
     EXPECT_FLOAT_EQ (m.getHoldAlpha(), 1.0f);
+
+    // The meter times its hold by its clock and draws the line until it has faded.
+    ClockedMeter cm;
+    cm.meter->pushLevels (-10.0f, -20.0f);
+    cm.tickAt (3999.0);
+    EXPECT_TRUE (showsHoldLineAt (*cm.meter, -10.0f));
+    cm.tickAt (4000.0);
+    for (int i = 1; i < 29; ++i)
+        cm.tickAt (4000.0 + 16.0 * i);
+    EXPECT_TRUE (showsAnyHoldLine (*cm.meter));
+    cm.tickAt (4000.0 + 16.0 * 29);
+    EXPECT_FALSE (showsAnyHoldLine (*cm.meter));
 }
 
 TEST (MeterHold, ANewMaximumEveryTickKeepsTheLineUp)
 {
-    ClockedMeter t;
-    auto& m = *t.meter;
+    ClockedLevels t;
+    auto& m = t.levels;
     float level = -60.0f;
 
     for (int i = 0; i < 600; ++i)      // 9.6 s
     {
-        m.pushLevels (level, level);
+        t.push (level, level);
         level += 0.05f;
         t.tickAt (1000.0 + 16.0 * i);
         ASSERT_FALSE (m.isHoldReleased()) << "tick " << i;
@@ -305,11 +354,11 @@ TEST (MeterHold, ANewMaximumEveryTickKeepsTheLineUp)
 
 TEST (MeterHold, HoldModeNeverReleasesAndOnlyRises)
 {
-    ClockedMeter t;
-    auto& m = *t.meter;
+    ClockedLevels t;
+    auto& m = t.levels;
     m.setHoldMode (true);
-    m.pushLevels (-10.0f, -10.0f);
-    m.pushLevels (-20.0f, -20.0f);
+    t.push (-10.0f, -10.0f);
+    t.push (-20.0f, -20.0f);
 
     for (int i = 0; i < 20; ++i)
         t.tickAt (1000.0 + 1000.0 * i);
@@ -317,42 +366,66 @@ TEST (MeterHold, HoldModeNeverReleasesAndOnlyRises)
     EXPECT_FLOAT_EQ (m.getHoldDb(), -10.0f);
     EXPECT_FLOAT_EQ (m.getHoldAlpha(), 1.0f);
 
-    m.pushLevels (-5.0f, -5.0f);
+    t.push (-5.0f, -5.0f);
     EXPECT_FLOAT_EQ (m.getHoldDb(), -5.0f);
 }
 
 TEST (MeterHold, ShiftClickTogglesHoldModeAndReports)
 {
-    ClockedMeter t;
-    auto& m = *t.meter;
+    // The levels: turning hold mode on holds the smoothed peak; turning it off restarts the
+    // 3 s timeout from that moment.
+    ClockedLevels t;
+    auto& levels = t.levels;
+    t.push (-12.0f, -20.0f);
+    t.push (-40.0f, -50.0f);                  // the smoothed peak is now between -40 and -12
+    const auto smoothed = levels.getPeakDb();
+
+    levels.toggleHoldMode (t.nowMs);
+    EXPECT_TRUE (levels.isHoldMode());
+    EXPECT_FLOAT_EQ (levels.getHoldDb(), smoothed);
+    EXPECT_FLOAT_EQ (levels.getHoldAlpha(), 1.0f);
+
+    levels.toggleHoldMode (50000.0);
+    EXPECT_FALSE (levels.isHoldMode());
+    EXPECT_FLOAT_EQ (levels.getHoldDb(), smoothed);
+    t.tickAt (52999.0);
+    EXPECT_FALSE (levels.isHoldReleased());
+    t.tickAt (53000.0);
+    EXPECT_TRUE (levels.isHoldReleased());
+
+    // The meter: shift+click toggles, reports, and times the release by its clock.
+    ClockedMeter cm;
+    auto& m = *cm.meter;
     std::vector<bool> reports;
     m.onHoldChanged = [&] (bool on) { reports.push_back (on); };
 
     m.pushLevels (-12.0f, -20.0f);
-    m.pushLevels (-40.0f, -50.0f);            // the smoothed peak is now between -40 and -12
-    const auto smoothed = m.getPeakDb();
+    m.pushLevels (-40.0f, -50.0f);
 
     m.mouseDown (mouseEvent (m, { 20.0f, 100.0f }, shift));
     EXPECT_TRUE (m.isHoldMode());
-    EXPECT_FLOAT_EQ (m.getHoldDb(), smoothed);
-    EXPECT_FLOAT_EQ (m.getHoldAlpha(), 1.0f);
+    EXPECT_TRUE (showsHoldLineAt (m, smoothed));
 
-    // Leaving hold mode by shift+click restarts the 3 s timeout from that moment.
-    t.nowMs = 50000.0;
+    cm.nowMs = 50000.0;
     m.mouseDown (mouseEvent (m, { 20.0f, 100.0f }, shift));
     EXPECT_FALSE (m.isHoldMode());
-    EXPECT_FLOAT_EQ (m.getHoldDb(), smoothed);
+    EXPECT_TRUE (showsHoldLineAt (m, smoothed));
 
-    t.tickAt (52999.0);
-    EXPECT_FALSE (m.isHoldReleased());
-    t.tickAt (53000.0);
-    EXPECT_TRUE (m.isHoldReleased());
+    cm.tickAt (52999.0);
+    for (int i = 1; i <= 30; ++i)
+        cm.tickAt (52999.0 + 0.01 * i);
+    EXPECT_TRUE (showsHoldLineAt (m, smoothed));
+    cm.tickAt (53000.0);
+    for (int i = 1; i <= 30; ++i)
+        cm.tickAt (53000.0 + 16.0 * i);
+    EXPECT_FALSE (showsAnyHoldLine (m));
 
     EXPECT_EQ (reports, (std::vector<bool> { true, false }));
 
     // setHoldMode does not report.
     m.setHoldMode (true);
     EXPECT_EQ (reports.size(), 2u);
+    EXPECT_TRUE (m.isHoldMode());
 
     // Without a callback the toggle still takes effect.
     m.onHoldChanged = nullptr;
@@ -362,39 +435,57 @@ TEST (MeterHold, ShiftClickTogglesHoldModeAndReports)
 
 TEST (MeterHold, ShiftClickAtTheFloorHoldsMinusInfinityInTheAccentColour)
 {
+    MeterLevels levels;
+    levels.toggleHoldMode (1000.0);
+    EXPECT_TRUE (levels.isHoldMode());
+    EXPECT_EQ (levels.getHoldDb(), -99.0f);
+    EXPECT_EQ (MeterLevels::readoutTextFor (levels.getHoldDb()), "-inf");
+    EXPECT_EQ (levels.readoutTextColour(), juce::Colour (0xffdaa520));
+    levels.push (-30.0f, -30.0f, 1016.0);
+    EXPECT_FLOAT_EQ (levels.getHoldDb(), -30.0f);
+
+    // On the meter: hold mode with no line until a level arrives.
     auto m = makeMeter();
-    layOut (*m);
     m->mouseDown (mouseEvent (*m, { 20.0f, 100.0f }, shift));
-
     EXPECT_TRUE (m->isHoldMode());
-    EXPECT_EQ (m->getHoldDb(), -99.0f);
-    EXPECT_EQ (KestrovanMeter::readoutTextFor (m->getHoldDb()), "-inf");
-    EXPECT_EQ (m->getReadoutTextColour(), juce::Colour (0xffdaa520));
+    EXPECT_FALSE (showsAnyHoldLine (*m));
 
+    setInstantBallistics (*m);
     m->pushLevels (-30.0f, -30.0f);
-    EXPECT_FLOAT_EQ (m->getHoldDb(), -30.0f);
+    EXPECT_TRUE (showsHoldLineAt (*m, -30.0f));
 }
 
 TEST (MeterHold, SwitchingHoldModeOffClearsTheHeldValue)
 {
-    ClockedMeter t;
-    auto& m = *t.meter;
+    ClockedLevels t;
+    auto& m = t.levels;
     m.setHoldMode (true);
-    m.pushLevels (-10.0f, -10.0f);
+    t.push (-10.0f, -10.0f);
 
     m.setHoldMode (false);
     EXPECT_EQ (m.getHoldAlpha(), 0.0f);
     EXPECT_EQ (m.getHoldDb(), -99.0f);
-    EXPECT_EQ (KestrovanMeter::readoutTextFor (m.getHoldDb()), "-inf");
+    EXPECT_EQ (MeterLevels::readoutTextFor (m.getHoldDb()), "-inf");
 
     // Lower levels show a hold line again, and it releases normally.
-    m.pushLevels (-30.0f, -30.0f);
+    t.push (-30.0f, -30.0f);
     EXPECT_FLOAT_EQ (m.getHoldDb(), -30.0f);
     EXPECT_FLOAT_EQ (m.getHoldAlpha(), 1.0f);
 
     for (int i = 1; i <= 40; ++i)
         t.tickAt (1000.0 + 3000.0 + 16.0 * i);
     EXPECT_EQ (m.getHoldDb(), -99.0f);
+
+    // On the meter: the line goes at once, and a lower level brings one back.
+    auto meter = makeMeter();
+    setInstantBallistics (*meter);
+    meter->setHoldMode (true);
+    meter->pushLevels (-10.0f, -10.0f);
+    ASSERT_TRUE (showsHoldLineAt (*meter, -10.0f));
+    meter->setHoldMode (false);
+    EXPECT_FALSE (showsAnyHoldLine (*meter));
+    meter->pushLevels (-30.0f, -30.0f);
+    EXPECT_TRUE (showsHoldLineAt (*meter, -30.0f));
 }
 
 //==============================================================================
@@ -408,13 +499,13 @@ TEST_P (MeterReadoutClick, ClearsTheHoldOnlyInsideTheReadout)
     // Read-out of a 40 x 200 meter: (2, 179, 36, 19), left and top edges inclusive.
     const auto c = GetParam();
     auto m = makeMeter();
-    layOut (*m);
+    render (*m);
+    setInstantBallistics (*m);
     m->pushLevels (-10.0f, -10.0f);
 
     m->mouseDown (mouseEvent (*m, { c.x, c.y }, plainClick));
 
-    EXPECT_EQ (m->getHoldDb(), c.clears ? -99.0f : -10.0f);
-    EXPECT_EQ (m->getHoldAlpha(), c.clears ? 0.0f : 1.0f);
+    EXPECT_EQ (showsHoldLineAt (*m, -10.0f), ! c.clears);
     EXPECT_FALSE (m->isHoldMode());
 }
 
@@ -430,44 +521,54 @@ INSTANTIATE_TEST_SUITE_P (Gestures, MeterReadoutClick, ::testing::Values (
 
 TEST (MeterHold, ReadoutClickInHoldModeClearsAndTheNextMaximumShowsTheLineAgain)
 {
+    MeterLevels levels;
+    levels.setHoldMode (true);
+    levels.push (-10.0f, -10.0f, 1000.0);
+    levels.clearHold();
+    EXPECT_TRUE (levels.isHoldMode());
+    EXPECT_EQ (levels.getHoldDb(), -99.0f);
+    EXPECT_EQ (levels.getHoldAlpha(), 0.0f);
+    levels.push (-20.0f, -20.0f, 1016.0);
+    EXPECT_FLOAT_EQ (levels.getHoldDb(), -20.0f);
+    EXPECT_FLOAT_EQ (levels.getHoldAlpha(), 1.0f);
+
+    // The line is on screen: cleared by the click, back at the next maximum, in hold mode.
     auto m = makeMeter();
-    layOut (*m);
+    setInstantBallistics (*m);
     m->setHoldMode (true);
     m->pushLevels (-10.0f, -10.0f);
 
     clickReadout (*m);
     EXPECT_TRUE (m->isHoldMode());
-    EXPECT_EQ (m->getHoldDb(), -99.0f);
-    EXPECT_EQ (m->getHoldAlpha(), 0.0f);
+    EXPECT_FALSE (showsAnyHoldLine (*m));
 
     m->pushLevels (-20.0f, -20.0f);
-    EXPECT_FLOAT_EQ (m->getHoldDb(), -20.0f);
-    EXPECT_FLOAT_EQ (m->getHoldAlpha(), 1.0f);
-
-    // The line is on screen: the hold row differs from a meter without hold.
-    const auto withLine = render (*m);
-    const int y = (int) m->dbToY (-20.0f);
+    EXPECT_TRUE (showsHoldLineAt (*m, -20.0f));
     clickReadout (*m);
-    const auto without = render (*m);
-    EXPECT_NE (withLine.getPixelAt (20, y), without.getPixelAt (20, y));
+    EXPECT_FALSE (showsAnyHoldLine (*m));
 }
 
 TEST (MeterGestures, AltRightClickTogglesTheSettingsPanelAndNothingElse)
 {
+    juce::Component parent;
+    parent.setSize (400, 300);
     auto m = makeMeter();
-    layOut (*m);
+    m->setTopLeftPosition (10, 20);
+    parent.addAndMakeVisible (*m);
+    setInstantBallistics (*m);
     m->pushLevels (-10.0f, -10.0f);
     const juce::ModifierKeys altRight { juce::ModifierKeys::altModifier | juce::ModifierKeys::shiftModifier
                                         | juce::ModifierKeys::rightButtonModifier };
+    const auto readout = geometryOf (*m).readoutArea.getCentre();
 
-    m->mouseDown (mouseEvent (*m, m->getReadoutArea().getCentre(), altRight));
-    ASSERT_NE (m->getSettingsPanel(), nullptr);
+    m->mouseDown (mouseEvent (*m, readout, altRight));
+    EXPECT_GT (parent.getNumChildComponents(), 1);
     EXPECT_FALSE (m->isHoldMode());
-    EXPECT_FLOAT_EQ (m->getHoldDb(), -10.0f);
+    EXPECT_TRUE (showsHoldLineAt (*m, -10.0f));
 
-    m->mouseDown (mouseEvent (*m, m->getReadoutArea().getCentre(), altRight));
-    EXPECT_EQ (m->getSettingsPanel(), nullptr);
-    EXPECT_FLOAT_EQ (m->getHoldDb(), -10.0f);
+    m->mouseDown (mouseEvent (*m, readout, altRight));
+    EXPECT_EQ (parent.getNumChildComponents(), 1);
+    EXPECT_TRUE (showsHoldLineAt (*m, -10.0f));
 }
 
 TEST (MeterText, ReadoutTexts)
@@ -478,20 +579,21 @@ TEST (MeterText, ReadoutTexts)
     };
 
     for (const auto& [db, text] : cases)
-        EXPECT_EQ (KestrovanMeter::readoutTextFor (db), juce::String (text)) << db;
+        EXPECT_EQ (MeterLevels::readoutTextFor (db), juce::String (text)) << db;
 }
 
 TEST (MeterText, LabelScaleAndTooltip)
 {
     auto m = makeMeter();
-    EXPECT_EQ (m->getScalePosition(), 2);
     EXPECT_TRUE (m->getTooltip().isEmpty());
     m->setTooltip ("Output level");
-    m->setLabel ("L");
     EXPECT_EQ (m->getTooltip(), "Output level");
-    EXPECT_EQ (m->getLabel(), "L");
 
-    layOut (*m);
+    // No scale by default: the bar starts 2 px from the left. A scale set later moves it.
+    const auto before = render (*m);
+    EXPECT_EQ (before.getPixelAt (2, 100), KitColours::outline);
     m->setScalePosition (0);
-    EXPECT_FALSE (m->isLayoutValid());
+    const auto after = render (*m);
+    EXPECT_EQ (after.getPixelAt (22, 100), KitColours::outline);
+    EXPECT_NE (after.getPixelAt (2, 100), KitColours::outline);
 }

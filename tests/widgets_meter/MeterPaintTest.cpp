@@ -32,13 +32,12 @@ namespace
     }
 
     // A meter whose smoothed peak equals `peakDb`, RMS at the floor and no hold line.
-    std::unique_ptr<KestrovanMeter> meterAt (float peakDb, KitVariant variant, float brightness, int width = 40)
+    std::unique_ptr<KestrovanMeter> meterAt (float peakDb, float brightness, int width = 40)
     {
-        auto m = makeMeter (variant, width, 200);
+        auto m = makeMeter (width, 200);
         setInstantBallistics (*m, brightness);
-        render (*m);
         m->pushLevels (peakDb, -99.0f);
-        m->mouseDown (mouseEvent (*m, m->getReadoutArea().getCentre(), juce::ModifierKeys::leftButtonModifier));
+        clickReadout (*m);
         return m;
     }
 
@@ -67,24 +66,32 @@ class MeterLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P (MeterLayout, AreasOfA40By200Meter)
 {
     const auto c = GetParam();
-    auto m = makeMeter();
-    m->setScalePosition (c.scale);
-    render (*m);
+    const auto layout = MeterGeometry::forSize (40, 200, c.scale);
+    ASSERT_TRUE (layout.has_value());
+    const auto& l = *layout;
 
-    ASSERT_TRUE (m->isLayoutValid());
-    EXPECT_EQ (m->getCaptionArea(), c.caption);
-    EXPECT_EQ (m->getBarArea(), c.bar);
-    EXPECT_EQ (m->getReadoutArea(), c.readout);
-    EXPECT_EQ (m->getScaleArea(), c.scaleArea);
-    EXPECT_EQ (m->getLedArea(), c.led);
+    EXPECT_EQ (l.captionArea, c.caption);
+    EXPECT_EQ (l.barArea, c.bar);
+    EXPECT_EQ (l.readoutArea, c.readout);
+    EXPECT_EQ (l.scaleArea, c.scaleArea);
+    EXPECT_EQ (l.ledArea, c.led);
 
     // Levels map onto the column: 0 dB at its top, +3 dB 6 px above, -48 dB and below at its bottom.
-    EXPECT_FLOAT_EQ (m->dbToY (0.0f), 25.0f);
-    EXPECT_FLOAT_EQ (m->dbToY (3.0f), 19.0f);
-    EXPECT_FLOAT_EQ (m->dbToY (-24.0f), 95.5f);
-    EXPECT_FLOAT_EQ (m->dbToY (-6.0f), 42.625f);
-    EXPECT_FLOAT_EQ (m->dbToY (-48.0f), 166.0f);
-    EXPECT_FLOAT_EQ (m->dbToY (-98.0f), 166.0f);
+    EXPECT_FLOAT_EQ (l.dbToY (0.0f), 25.0f);
+    EXPECT_FLOAT_EQ (l.dbToY (3.0f), 19.0f);
+    EXPECT_FLOAT_EQ (l.dbToY (-24.0f), 95.5f);
+    EXPECT_FLOAT_EQ (l.dbToY (-6.0f), 42.625f);
+    EXPECT_FLOAT_EQ (l.dbToY (-48.0f), 166.0f);
+    EXPECT_FLOAT_EQ (l.dbToY (-98.0f), 166.0f);
+
+    // The meter draws there: its bar outline on the bar's left edge, its read-out's below.
+    auto m = makeMeter();
+    m->setScalePosition (c.scale);
+    const auto img = render (*m);
+    EXPECT_EQ (img.getPixelAt ((int) c.bar.getX(), 100), KitColours::outline);
+    EXPECT_EQ (img.getPixelAt ((int) c.bar.getX() + 1, 100), KitColours::meterBackground);
+    EXPECT_EQ (img.getPixelAt ((int) c.bar.getRight() - 1, 100), KitColours::outline);
+    EXPECT_EQ (img.getPixelAt ((int) c.readout.getX() + 1, 188), KitColours::meterBackground);
 }
 
 INSTANTIATE_TEST_SUITE_P (Geometry, MeterLayout, ::testing::Values (
@@ -94,33 +101,44 @@ INSTANTIATE_TEST_SUITE_P (Geometry, MeterLayout, ::testing::Values (
 
 TEST (MeterGeometry, TooSmallMetersKeepTheirLastLayout)
 {
+    // Too small from the start: no layout, and nothing meaningful drawn (empty areas at the origin).
     struct Size { int scale, w, h; };
     for (auto s : { Size { 2, 3, 200 }, Size { 2, 40, 19 }, Size { 2, 40, 39 }, Size { 0, 24, 200 } })
     {
-        auto m = makeMeter (KitVariant::wendrax, s.w, s.h);
+        EXPECT_FALSE (MeterGeometry::forSize (s.w, s.h, s.scale).has_value()) << s.w << " x " << s.h;
+
+        auto m = makeMeter (s.w, s.h);
         m->setScalePosition (s.scale);
-        render (*m);
-        EXPECT_FALSE (m->isLayoutValid()) << s.w << " x " << s.h;
-        EXPECT_TRUE (m->getBarArea().isEmpty());
-        EXPECT_FLOAT_EQ (m->dbToY (0.0f), 0.0f);      // middle of the empty bar
+        setInstantBallistics (*m);
+        m->pushLevels (0.0f, 0.0f);
+        const auto img = render (*m);
+        int ink = 0;
+        for (int y = 0; y < img.getHeight(); ++y)
+            for (int x = 0; x < img.getWidth(); ++x)
+                ink += img.getPixelAt (x, y) != juce::Colours::black ? 1 : 0;
+        EXPECT_LT (ink, 20) << s.w << " x " << s.h;
     }
 
+    // Shrunk below the minimum: the meter keeps drawing its last layout, now cut off.
     auto m = makeMeter();
-    render (*m);
+    setInstantBallistics (*m);
+    m->pushLevels (-6.0f, -12.0f);
+    const auto full = render (*m);
     m->setSize (40, 30);
-    render (*m);
-    EXPECT_FALSE (m->isLayoutValid());
-    EXPECT_EQ (m->getBarArea(), juce::Rectangle<float> (2, 16, 36, 161));
+    const auto cut = render (*m);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ (cut.getPixelAt (x, y), full.getPixelAt (x, y)) << x << ", " << y;
 }
 
 TEST (MeterGeometry, ShortBarDrawsNoColumnButItsFrameAndReadout)
 {
     // Height 55: bar 16 px, LED area 12 px: no LED column.
-    auto m = makeMeter (KitVariant::wendrax, 40, 55);
+    auto m = makeMeter (40, 55);
     m->applySettings (0.0f, 0.0f, 300.0f, 100.0f);
     m->pushLevels (0.0f, 0.0f);
     const auto img = render (*m);
-    ASSERT_TRUE (m->isLayoutValid());
+    ASSERT_TRUE (MeterGeometry::forSize (40, 55, 2).has_value());
 
     for (int y = 18; y < 30; ++y)
         if (y < 23 || y > 26)         // rows 23..26 carry the hold line at 0 dB
@@ -139,7 +157,7 @@ class MeterLitRows : public ::testing::TestWithParam<LitCase> {};
 TEST_P (MeterLitRows, SegmentRowsArePixelExact)
 {
     const auto c = GetParam();
-    auto m = meterAt (c.db, KitVariant::wendrax, 100.0f);    // lit segments fully opaque
+    auto m = meterAt (c.db, 100.0f);                          // lit segments fully opaque
     const auto img = render (*m);
     const int x = 20;                                         // middle of the peak column
 
@@ -183,12 +201,15 @@ TEST (MeterPainting, RmsColumnUnderThePeak)
 {
     // RMS at -24 dB lights 23 grey rows across the full column width; peak at the floor.
     auto m = makeMeter();
-    setInstantBallistics (*m);
-    render (*m);
     m->applySettings (0.0f, 0.0f, 50.0f, 84.0f);
+    MeterLevels levels;
+    levels.setTimes (0.0f, 0.0f, 50.0f);
     for (int i = 0; i < 200; ++i)
+    {
         m->pushLevels (-99.0f, -24.0f);
-    ASSERT_NEAR (m->getRmsDb(), -24.0f, 1e-3);
+        levels.push (-99.0f, -24.0f, 1000.0);
+    }
+    ASSERT_NEAR (levels.getRmsDb(), -24.0f, 1e-3);
     const auto img = render (*m);
     const juce::Colour grey (0xff454545);
 
@@ -211,7 +232,7 @@ TEST_P (MeterPeakColumn, InsetPerBuild)
 {
     // Brightness 70: no glow, lit segments at alpha 178 over the unlit row.
     const auto c = GetParam();
-    auto m = meterAt (0.0f, c.variant, 70.0f, c.width);
+    auto m = meterAt (0.0f, 70.0f, c.width);
     const auto img = render (*m);
     const int ledWidth = c.width - 8;
     const int y = bottom - 2;
@@ -226,14 +247,14 @@ TEST_P (MeterPeakColumn, InsetPerBuild)
 }
 
 // Wendrax: 5 px each side. Pair: clamp(LED width / 8, 1, 3).
-INSTANTIATE_TEST_SUITE_P (Painting, MeterPeakColumn, ::testing::Values (
+INSTANTIATE_TEST_SUITE_P (Painting, MeterPeakColumn, ::testing::ValuesIn (forThisBuild<ColumnCase> ({
     ColumnCase { KitVariant::wendrax, 40, 9, 22 },
     ColumnCase { KitVariant::wendrax, 60, 9, 42 },
     ColumnCase { KitVariant::pair, 40, 7, 26 },
     ColumnCase { KitVariant::pair, 60, 7, 46 },
     ColumnCase { KitVariant::pair, 30, 6, 18 },
     ColumnCase { KitVariant::pair, 20, 5, 10 },
-    ColumnCase { KitVariant::pair, 14, 5, 4 }));
+    ColumnCase { KitVariant::pair, 14, 5, 4 } })));
 
 //==============================================================================
 struct ClipCase { KitVariant variant; float peakDb, rmsDb; int px, pw; };
@@ -246,12 +267,11 @@ TEST_P (MeterClipStrip, RmsStripAcrossTheColumnPeakStripOnlyOnThePeakColumn)
     // Brightness 100: lit peak segments opaque. The hold line is cleared so it does not cross
     // the strip rows 18..23.
     const auto c = GetParam();
-    auto m = makeMeter (c.variant);
+    auto m = makeMeter();
     m->applySettings (0.0f, 0.0f, 50.0f, 100.0f);
-    render (*m);
     for (int i = 0; i < 200; ++i)
         m->pushLevels (c.peakDb, c.rmsDb);
-    m->mouseDown (mouseEvent (*m, m->getReadoutArea().getCentre(), juce::ModifierKeys::leftButtonModifier));
+    clickReadout (*m);
     const auto img = render (*m);
 
     const auto empty = over (ledBackground, KitColours::clipRed.withAlpha ((juce::uint8) 20));
@@ -266,19 +286,22 @@ TEST_P (MeterClipStrip, RmsStripAcrossTheColumnPeakStripOnlyOnThePeakColumn)
 }
 
 // Peak column: Wendrax x 9..30, pair (LED width 32: inset 3) x 7..32.
-INSTANTIATE_TEST_SUITE_P (Painting, MeterClipStrip, ::testing::Values (
+INSTANTIATE_TEST_SUITE_P (Painting, MeterClipStrip, ::testing::ValuesIn (forThisBuild<ClipCase> ({
     ClipCase { KitVariant::wendrax, 2.0f, -20.0f, 9, 22 },
     ClipCase { KitVariant::wendrax, -10.0f, 1.0f, 9, 22 },
     ClipCase { KitVariant::wendrax, 3.0f, 2.0f, 9, 22 },
     ClipCase { KitVariant::pair, 1.0f, 0.5f, 7, 26 },
-    ClipCase { KitVariant::pair, 0.0f, 0.0f, 7, 26 }));
+    ClipCase { KitVariant::pair, 0.0f, 0.0f, 7, 26 } })));
 
 TEST (MeterPainting, VariantFollowsTheBuildDefault)
 {
-    KestrovanMeter m;
-    EXPECT_EQ (m.getKitVariant(), defaultKitVariant());
-    m.setKitVariant (KitVariant::pair);
-    EXPECT_EQ (m.getKitVariant(), KitVariant::pair);
+    // A meter made without arguments draws as the build it is compiled in: its peak column
+    // starts 5 px into the LED column in Wendrax's build, 3 px in the pair's.
+    auto m = meterAt (0.0f, 70.0f);
+    const auto img = render (*m);
+    const int y = bottom - 2;
+    EXPECT_EQ (img.getPixelAt (lx + 3, y) != unlit (y), thisBuild == P);
+    EXPECT_NE (img.getPixelAt (lx + 5, y), unlit (y));
 }
 
 //==============================================================================
@@ -291,8 +314,8 @@ TEST_P (MeterGlow, HaloAndCoreAroundALitSegment)
 {
     // -46.9 dB lights exactly one segment of the column (row 164).
     const auto c = GetParam();
-    auto lit = meterAt (-46.9f, c.variant, c.brightness);
-    auto dark = meterAt (-99.0f, c.variant, c.brightness);
+    auto lit = meterAt (-46.9f, c.brightness);
+    auto dark = meterAt (-99.0f, c.brightness);
     const auto img = render (*lit);
     const auto ref = render (*dark);
 
@@ -331,12 +354,12 @@ TEST_P (MeterGlow, HaloAndCoreAroundALitSegment)
 }
 
 // V = (brightness/100 - 0.7) / 0.3; spread trunc(4V); halo alpha 0.22 V, core 0.55 V (x 255, rounded).
-INSTANTIATE_TEST_SUITE_P (Painting, MeterGlow, ::testing::Values (
+INSTANTIATE_TEST_SUITE_P (Painting, MeterGlow, ::testing::ValuesIn (forThisBuild<GlowCase> ({
     GlowCase { KitVariant::wendrax, 70.0f, 0, 0, 0 },
     GlowCase { KitVariant::wendrax, 90.0f, 2, 37, 93 },
     GlowCase { KitVariant::wendrax, 100.0f, 4, 56, 140 },
     GlowCase { KitVariant::pair, 90.0f, 2, 37, 93 },
-    GlowCase { KitVariant::pair, 100.0f, 4, 56, 140 }));
+    GlowCase { KitVariant::pair, 100.0f, 4, 56, 140 } })));
 
 //==============================================================================
 struct HoldLineCase { bool holdMode; int fadeSteps; juce::Colour line; int glowAlpha; };
@@ -350,7 +373,7 @@ TEST_P (MeterHoldLine, LineAndGlowAcrossTheBar)
     const auto c = GetParam();
     auto m = makeMeter();
     double nowMs = 1000.0;
-    m->setClock ([&nowMs] { return nowMs; });
+    MeterTestAccess::setClock (*m, [&nowMs] { return nowMs; });
     setInstantBallistics (*m);
     m->setHoldMode (c.holdMode);
     m->pushLevels (0.0f, -99.0f);
@@ -360,13 +383,12 @@ TEST_P (MeterHoldLine, LineAndGlowAcrossTheBar)
     {
         nowMs = 4000.0 + 16.0 * i;
         m->pushLevels (0.0f, -99.0f);
-        m->timerCallback();
+        MeterTestAccess::tick (*m);
     }
-    ASSERT_NEAR (m->getHoldAlpha(), 1.0f - (float) c.fadeSteps / 30.0f, 1e-5f);
     const auto img = render (*m);
 
-    m->mouseDown (mouseEvent (*m, m->getReadoutArea().getCentre(), juce::ModifierKeys::leftButtonModifier));
-    ASSERT_EQ (m->getHoldAlpha(), 0.0f);
+    clickReadout (*m);
+    ASSERT_FALSE (showsAnyHoldLine (*m));
     const auto ref = render (*m);
 
     const auto glow = c.line.withAlpha ((juce::uint8) c.glowAlpha);
@@ -395,13 +417,17 @@ class MeterReadout : public ::testing::TestWithParam<ReadoutCase> {};
 TEST_P (MeterReadout, TextAndOutlineColours)
 {
     const auto c = GetParam();
+    MeterLevels levels;
+    levels.setTimes (0.0f, 0.0f, 300.0f);
+    levels.setHoldMode (c.holdMode);
+    levels.push (c.level, c.level, 1000.0);
+    EXPECT_EQ (levels.readoutTextColour(), c.text);
+    EXPECT_EQ (levels.readoutOutlineColour(), c.outline);
+
     auto m = makeMeter();
     setInstantBallistics (*m);
     m->setHoldMode (c.holdMode);
     m->pushLevels (c.level, c.level);
-
-    EXPECT_EQ (m->getReadoutTextColour(), c.text);
-    EXPECT_EQ (m->getReadoutOutlineColour(), c.outline);
 
     // The outline's left edge, mid-height, over the read-out fill.
     const auto img = render (*m);

@@ -1,6 +1,8 @@
 // The meter's settings panel: placement, layout, knobs, reset gesture and the click-away overlay.
+// The panel is reached as the user reaches it: alt+right-click on the meter, then the components
+// it shows.
 #include "MeterTestUtils.h"
-#include "shared/widgets/MeterSettingsPanel.h"
+#include "shared/widgets/KitColours.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +12,57 @@ namespace
 {
     const juce::ModifierKeys altRight { juce::ModifierKeys::altModifier | juce::ModifierKeys::rightButtonModifier };
 
+    // The open panel: the child of `host` that holds the settings knobs, with its knobs, labels and
+    // close button in the order the panel shows them.
+    struct Panel
+    {
+        juce::Component* component = nullptr;
+        std::vector<juce::Slider*> knobs;
+        std::vector<juce::Label*> labels;
+        juce::TextButton* closeButton = nullptr;
+
+        explicit operator bool() const  { return component != nullptr; }
+    };
+
+    Panel findPanel (juce::Component& host)
+    {
+        for (auto* child : host.getChildren())
+        {
+            Panel p;
+            for (auto* part : child->getChildren())
+            {
+                if (auto* knob = dynamic_cast<juce::Slider*> (part))
+                    p.knobs.push_back (knob);
+                else if (auto* label = dynamic_cast<juce::Label*> (part))
+                    p.labels.push_back (label);
+                else if (auto* button = dynamic_cast<juce::TextButton*> (part))
+                    p.closeButton = button;
+            }
+
+            if (p.knobs.size() == 4)
+            {
+                p.component = child;
+                return p;
+            }
+        }
+
+        return {};
+    }
+
+    // The click-away cover: a child of the editor with nothing in it, other than the editor's own.
+    juce::Component* findOverlay (juce::Component& parent, std::initializer_list<juce::Component*> own)
+    {
+        const auto panel = findPanel (parent).component;
+        for (auto* child : parent.getChildren())
+            if (child != panel && std::find (own.begin(), own.end(), child) == own.end() && child->getNumChildComponents() == 0)
+                return child;
+        return nullptr;
+    }
+
     // An editor-like parent with a meter and a button beside it.
     struct Editor
     {
-        explicit Editor (KitVariant variant, int w = 600, int h = 400, juce::Rectangle<int> meterBounds = { 10, 30, 40, 200 })
-            : meter (variant)
+        explicit Editor (int w = 600, int h = 400, juce::Rectangle<int> meterBounds = { 10, 30, 40, 200 })
         {
             parent.setSize (w, h);
             parent.setVisible (true);
@@ -25,10 +73,30 @@ namespace
         }
 
         void altRightClick()  { meter.mouseDown (mouseEvent (meter, { 5.0f, 5.0f }, altRight)); }
+        Panel panel()         { return findPanel (parent); }
+        juce::Component* overlay()  { return findOverlay (parent, { &meter, &button }); }
 
         juce::Component parent;
         KestrovanMeter meter;
         juce::TextButton button { "other" };
+    };
+
+    // A meter on its own, with the four settings it reports each time one changes.
+    struct ReportingMeter
+    {
+        std::unique_ptr<KestrovanMeter> meter = makeMeter();
+        std::vector<std::vector<float>> reports;
+
+        ReportingMeter()
+        {
+            meter->onSettingsChanged = [this] (float a, float r, float w, float b) { reports.push_back ({ a, r, w, b }); };
+        }
+
+        Panel open()
+        {
+            meter->mouseDown (mouseEvent (*meter, { 5.0f, 5.0f }, altRight));
+            return findPanel (*meter);
+        }
     };
 
     // Delivers the messages already posted (the slider's asynchronous change notification).
@@ -47,10 +115,10 @@ class MeterPanelPlacement : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P (MeterPanelPlacement, BesideTheMeterInsideTheEditor)
 {
     const auto c = GetParam();
-    Editor e (KitVariant::pair, c.parentW, c.parentH, c.meter);
+    Editor e (c.parentW, c.parentH, c.meter);
     e.altRightClick();
 
-    auto* panel = e.meter.getSettingsPanel();
+    auto* panel = e.panel().component;
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->getParentComponent(), &e.parent);
     EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (c.panel.x, c.panel.y, 160, 160));
@@ -68,222 +136,225 @@ INSTANTIATE_TEST_SUITE_P (Panel, MeterPanelPlacement, ::testing::Values (
 
 TEST (MeterPanel, WithoutParentItOpensInsideTheMeter)
 {
-    for (auto variant : { KitVariant::wendrax, KitVariant::pair })
-    {
-        auto m = makeMeter (variant);
-        m->mouseDown (mouseEvent (*m, { 5.0f, 5.0f }, altRight));
+    ReportingMeter r;
+    auto& m = *r.meter;
+    auto* panel = r.open().component;
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getParentComponent(), &m);
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (44, 0, 160, 160));
+    EXPECT_EQ (m.getNumChildComponents(), 1);    // no overlay without a parent
 
-        auto* panel = m->getSettingsPanel();
-        ASSERT_NE (panel, nullptr);
-        EXPECT_EQ (panel->getParentComponent(), m.get());
-        EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (44, 0, 160, 160));
-        EXPECT_EQ (m->getSettingsOverlay(), nullptr);
-
-        m->closeSettingsPanel();
-        EXPECT_EQ (m->getNumChildComponents(), 0);
-    }
+    m.mouseDown (mouseEvent (m, { 5.0f, 5.0f }, altRight));
+    EXPECT_EQ (m.getNumChildComponents(), 0);
 }
 
 TEST (MeterPanel, LayoutOfKnobsLabelsAndCloseButton)
 {
-    auto m = makeMeter();
-    m->toggleSettingsPanel();
-    auto& p = *m->getSettingsPanel();
+    ReportingMeter r;
+    const auto p = r.open();
+    ASSERT_TRUE (p);
+    ASSERT_EQ (p.labels.size(), 4u);
+    ASSERT_NE (p.closeButton, nullptr);
 
     const std::pair<juce::Component*, juce::Rectangle<int>> expected[] = {
-        { &p.attackKnob, { 20, 22, 40, 54 } },     { &p.releaseKnob, { 100, 22, 40, 54 } },
-        { &p.rmsWindowKnob, { 20, 92, 40, 54 } },  { &p.brightnessKnob, { 100, 92, 40, 54 } },
-        { &p.attackLabel, { 0, 77, 80, 12 } },     { &p.releaseLabel, { 80, 77, 80, 12 } },
-        { &p.rmsWindowLabel, { 0, 147, 80, 12 } }, { &p.brightnessLabel, { 80, 147, 80, 12 } },
-        { &p.closeButton, { 144, 2, 14, 14 } },
+        { p.knobs[0], { 20, 22, 40, 54 } },   { p.knobs[1], { 100, 22, 40, 54 } },
+        { p.knobs[2], { 20, 92, 40, 54 } },   { p.knobs[3], { 100, 92, 40, 54 } },
+        { p.labels[0], { 0, 77, 80, 12 } },   { p.labels[1], { 80, 77, 80, 12 } },
+        { p.labels[2], { 0, 147, 80, 12 } },  { p.labels[3], { 80, 147, 80, 12 } },
+        { p.closeButton, { 144, 2, 14, 14 } },
     };
 
     for (const auto& [component, bounds] : expected)
     {
         EXPECT_EQ (component->getBounds(), bounds) << component->getName();
         EXPECT_TRUE (component->isVisible());
-        EXPECT_EQ (component->getParentComponent(), &p);
+        EXPECT_EQ (component->getParentComponent(), p.component);
     }
 
-    EXPECT_EQ (p.closeButton.getButtonText(), "x");
-    EXPECT_EQ (p.closeButton.findColour (juce::TextButton::buttonColourId), juce::Colour (0xff2a2a2a));
-    EXPECT_EQ (p.closeButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff888888));
-    EXPECT_EQ (p.closeButton.findColour (juce::ComboBox::outlineColourId), juce::Colour (0xff3a3a3a));
+    EXPECT_EQ (p.closeButton->getButtonText(), "x");
+    EXPECT_EQ (p.closeButton->findColour (juce::TextButton::buttonColourId), juce::Colour (0xff2a2a2a));
+    EXPECT_EQ (p.closeButton->findColour (juce::TextButton::textColourOffId), juce::Colour (0xff888888));
+    EXPECT_EQ (p.closeButton->findColour (juce::ComboBox::outlineColourId), juce::Colour (0xff3a3a3a));
 }
 
 TEST (MeterPanel, KnobsShowTheCurrentSettingsAndDriveTheMeter)
 {
-    struct KnobCase { KestrovanMeter::ResetSlider KestrovanMeter::SettingsPanel::* knob; juce::Label KestrovanMeter::SettingsPanel::* label;
-                      const char* text; double min, max, def; const char* valueText; };
-    using P = KestrovanMeter::SettingsPanel;
+    struct KnobCase { const char* text; double min, max, def; const char* valueText; };
     const KnobCase knobs[] = {
-        { &P::attackKnob, &P::attackLabel, "Attack", 0.1, 50.0, 1.0, "2.5 ms" },
-        { &P::releaseKnob, &P::releaseLabel, "Release", 50.0, 2000.0, 200.0, "400.0 ms" },
-        { &P::rmsWindowKnob, &P::rmsWindowLabel, "RMS Win", 50.0, 1000.0, 300.0, "600.0 ms" },
-        { &P::brightnessKnob, &P::brightnessLabel, "Bright", 1.0, 100.0, 84.0, "50.0%" },
+        { "Attack", 0.1, 50.0, 1.0, "2.5 ms" },
+        { "Release", 50.0, 2000.0, 200.0, "400.0 ms" },
+        { "RMS Win", 50.0, 1000.0, 300.0, "600.0 ms" },
+        { "Bright", 1.0, 100.0, 84.0, "50.0%" },
     };
 
-    auto m = makeMeter();
-    m->applySettings (2.5f, 400.0f, 600.0f, 50.0f);
-    int reports = 0;
-    m->onSettingsChanged = [&] (float, float, float, float) { ++reports; };
+    ReportingMeter r;
+    auto& m = *r.meter;
+    m.applySettings (2.5f, 400.0f, 600.0f, 50.0f);
 
-    m->toggleSettingsPanel();
-    auto& p = *m->getSettingsPanel();
-    EXPECT_EQ (reports, 0);                  // setting the knobs up calls no setter
+    auto p = r.open();
+    ASSERT_TRUE (p);
+    ASSERT_EQ (p.labels.size(), 4u);
+    EXPECT_TRUE (r.reports.empty());         // setting the knobs up calls no setter
 
-    for (const auto& k : knobs)
+    for (size_t i = 0; i < 4; ++i)
     {
-        auto& knob = p.*(k.knob);
-        EXPECT_EQ ((p.*(k.label)).getText(), k.text);
+        const auto& k = knobs[i];
+        auto& knob = *p.knobs[i];
+        EXPECT_EQ (p.labels[i]->getText(), k.text);
         EXPECT_DOUBLE_EQ (knob.getMinimum(), k.min);
         EXPECT_DOUBLE_EQ (knob.getMaximum(), k.max);
         EXPECT_DOUBLE_EQ (knob.getInterval(), 0.1);
-        EXPECT_DOUBLE_EQ (knob.defaultValue, k.def);
         EXPECT_EQ (knob.getTextFromValue (knob.getValue()), k.valueText);
         EXPECT_EQ (knob.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
         EXPECT_EQ (knob.getTextBoxPosition(), juce::Slider::TextBoxBelow);
         EXPECT_TRUE (knob.isTextBoxEditable());
     }
 
-    std::vector<float> last;
-    m->onSettingsChanged = [&] (float a, float r, float w, float b) { last = { a, r, w, b }; };
+    // Each knob calls its setter, which reports all four.
+    p.knobs[0]->setValue (10.0, juce::sendNotificationSync);
+    ASSERT_EQ (r.reports.size(), 1u);
+    EXPECT_EQ (r.reports.back(), (std::vector<float> { 10.0f, 400.0f, 600.0f, 50.0f }));
+    p.knobs[1]->setValue (1000.0, juce::sendNotificationSync);
+    p.knobs[2]->setValue (800.0, juce::sendNotificationSync);
+    p.knobs[3]->setValue (99.0, juce::sendNotificationSync);
+    EXPECT_EQ (r.reports.back(), (std::vector<float> { 10.0f, 1000.0f, 800.0f, 99.0f }));
 
-    p.attackKnob.setValue (10.0, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (m->getAttackMs(), 10.0f);
-    EXPECT_FLOAT_EQ (m->getAttackCoeff(), KestrovanMeter::coefficientForMs (10.0f));
-    p.releaseKnob.setValue (1000.0, juce::sendNotificationSync);
-    p.rmsWindowKnob.setValue (800.0, juce::sendNotificationSync);
-    p.brightnessKnob.setValue (99.0, juce::sendNotificationSync);
-    EXPECT_EQ (last, (std::vector<float> { 10.0f, 1000.0f, 800.0f, 99.0f }));
-    EXPECT_FLOAT_EQ (m->getRmsFallCoeff(), KestrovanMeter::coefficientForMs (800.0f));
+    // Each knob's default, by ctrl+double-click.
+    const juce::ModifierKeys ctrl { juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        p.knobs[i]->mouseDoubleClick (mouseEvent (*p.knobs[i], { 20.0f, 20.0f }, ctrl, 2));
+        EXPECT_DOUBLE_EQ (p.knobs[i]->getValue(), knobs[i].def) << knobs[i].text;
+    }
 
     // Closed and opened again: the new panel shows the settings now current.
-    m->toggleSettingsPanel();
-    EXPECT_EQ (m->getSettingsPanel(), nullptr);
-    m->applySettings (3.0f, 300.0f, 400.0f, 60.0f);
-    m->toggleSettingsPanel();
-    auto& again = *m->getSettingsPanel();
-    EXPECT_DOUBLE_EQ (again.attackKnob.getValue(), 3.0);
-    EXPECT_DOUBLE_EQ (again.releaseKnob.getValue(), 300.0);
-    EXPECT_DOUBLE_EQ (again.rmsWindowKnob.getValue(), 400.0);
-    EXPECT_DOUBLE_EQ (again.brightnessKnob.getValue(), 60.0);
+    m.mouseDown (mouseEvent (m, { 5.0f, 5.0f }, altRight));
+    EXPECT_FALSE (findPanel (m));
+    m.applySettings (3.0f, 300.0f, 400.0f, 60.0f);
+    auto again = r.open();
+    ASSERT_TRUE (again);
+    EXPECT_DOUBLE_EQ (again.knobs[0]->getValue(), 3.0);
+    EXPECT_DOUBLE_EQ (again.knobs[1]->getValue(), 300.0);
+    EXPECT_DOUBLE_EQ (again.knobs[2]->getValue(), 400.0);
+    EXPECT_DOUBLE_EQ (again.knobs[3]->getValue(), 60.0);
 }
 
 TEST (MeterPanel, CtrlDoubleClickResetsAKnobToItsDefault)
 {
-    auto m = makeMeter();
-    m->toggleSettingsPanel();
-    auto& knob = m->getSettingsPanel()->rmsWindowKnob;
+    ReportingMeter r;
+    auto p = r.open();
+    ASSERT_TRUE (p);
+    auto& knob = *p.knobs[2];                    // RMS window
     knob.setValue (600.0, juce::sendNotificationSync);
-    ASSERT_FLOAT_EQ (m->getRmsWindowMs(), 600.0f);
+    ASSERT_FLOAT_EQ (r.reports.back()[2], 600.0f);
+    r.reports.clear();
 
     // A plain double-click changes nothing.
     knob.mouseDoubleClick (mouseEvent (knob, { 20.0f, 20.0f }, juce::ModifierKeys::leftButtonModifier, 2));
     runMessageLoop();
     EXPECT_DOUBLE_EQ (knob.getValue(), 600.0);
-    EXPECT_FLOAT_EQ (m->getRmsWindowMs(), 600.0f);
+    EXPECT_TRUE (r.reports.empty());
 
     const juce::ModifierKeys ctrl { juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier };
     knob.mouseDoubleClick (mouseEvent (knob, { 20.0f, 20.0f }, ctrl, 2));
     EXPECT_DOUBLE_EQ (knob.getValue(), 300.0);
+    EXPECT_TRUE (r.reports.empty());
     runMessageLoop();                            // the change callback follows asynchronously
 
-    EXPECT_FLOAT_EQ (m->getRmsWindowMs(), 300.0f);
-    EXPECT_FLOAT_EQ (m->getRmsRiseCoeff(), KestrovanMeter::coefficientForMs (0.167f * 300.0f));
-    EXPECT_FLOAT_EQ (m->getRmsFallCoeff(), KestrovanMeter::coefficientForMs (300.0f));
+    ASSERT_EQ (r.reports.size(), 1u);
+    EXPECT_FLOAT_EQ (r.reports.back()[2], 300.0f);
 }
 
 TEST (MeterPanel, TypedValuesAreKeptInRange)
 {
-    auto m = makeMeter();
-    m->toggleSettingsPanel();
-    auto& p = *m->getSettingsPanel();
+    ReportingMeter r;
+    auto p = r.open();
+    ASSERT_TRUE (p);
+    auto& knob = *p.knobs[2];
 
     const std::pair<const char*, float> typed[] = { { "5000", 1000.0f }, { "10", 50.0f }, { "abc", 50.0f }, { "250 ms", 250.0f } };
     for (const auto& [text, expected] : typed)
     {
-        p.rmsWindowKnob.setValue (p.rmsWindowKnob.getValueFromText (text), juce::sendNotificationSync);
-        EXPECT_FLOAT_EQ (m->getRmsWindowMs(), expected) << text;
+        // A value equal to the last one reports nothing: the last report stands.
+        knob.setValue (knob.getValueFromText (text), juce::sendNotificationSync);
+        ASSERT_FALSE (r.reports.empty());
+        EXPECT_FLOAT_EQ (r.reports.back()[2], expected) << text;
     }
 }
 
 //==============================================================================
 TEST (MeterPanel, OverlayCoversTheEditorInTheWendraxBuildOnly)
 {
-    for (auto variant : { KitVariant::wendrax, KitVariant::pair })
+    Editor e;
+    const auto buttonPoint = e.button.getBounds().getCentre();
+    ASSERT_EQ (e.parent.getComponentAt (buttonPoint), &e.button);
+
+    e.altRightClick();
+    auto* panel = e.panel().component;
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (e.parent.getIndexOfChildComponent (panel), e.parent.getNumChildComponents() - 1);
+
+    auto* overlay = e.overlay();
+    if (thisBuild == W)
     {
-        Editor e (variant);
-        const auto buttonPoint = e.button.getBounds().getCentre();
-        ASSERT_EQ (e.parent.getComponentAt (buttonPoint), &e.button);
+        ASSERT_NE (overlay, nullptr);
+        EXPECT_EQ (overlay->getBounds(), juce::Rectangle<int> (0, 0, 600, 400));
+        EXPECT_TRUE (overlay->isVisible());
 
-        e.altRightClick();
-        auto* panel = e.meter.getSettingsPanel();
-        ASSERT_NE (panel, nullptr);
-        EXPECT_EQ (e.parent.getIndexOfChildComponent (panel), e.parent.getNumChildComponents() - 1);
+        // A click on the other control reaches the overlay, which only closes the panel.
+        EXPECT_EQ (e.parent.getComponentAt (buttonPoint), overlay);
+        auto* onPanel = e.parent.getComponentAt (panel->getBounds().getCentre());
+        EXPECT_TRUE (onPanel == panel || panel->isParentOf (onPanel));
+        overlay->mouseDown (mouseEvent (*overlay, buttonPoint.toFloat(), juce::ModifierKeys::leftButtonModifier));
 
-        auto* overlay = e.meter.getSettingsOverlay();
-        if (variant == KitVariant::wendrax)
-        {
-            ASSERT_NE (overlay, nullptr);
-            EXPECT_EQ (overlay->getParentComponent(), &e.parent);
-            EXPECT_EQ (overlay->getBounds(), juce::Rectangle<int> (0, 0, 600, 400));
-            EXPECT_TRUE (overlay->isVisible());
-
-            // A click on the other control reaches the overlay, which only closes the panel.
-            EXPECT_EQ (e.parent.getComponentAt (buttonPoint), overlay);
-            auto* onPanel = e.parent.getComponentAt (panel->getBounds().getCentre());
-            EXPECT_TRUE (onPanel == panel || panel->isParentOf (onPanel));
-            overlay->mouseDown (mouseEvent (*overlay, buttonPoint.toFloat(), juce::ModifierKeys::leftButtonModifier));
-
-            EXPECT_EQ (e.meter.getSettingsPanel(), nullptr);
-            EXPECT_EQ (e.meter.getSettingsOverlay(), nullptr);
-            EXPECT_EQ (e.parent.getNumChildComponents(), 2);
-            EXPECT_EQ (e.parent.getComponentAt (buttonPoint), &e.button);
-        }
-        else
-        {
-            EXPECT_EQ (overlay, nullptr);
-            EXPECT_EQ (e.parent.getComponentAt (buttonPoint), &e.button);
-            EXPECT_EQ (e.parent.getNumChildComponents(), 3);
-        }
+        EXPECT_FALSE (e.panel());
+        EXPECT_EQ (e.overlay(), nullptr);
+        EXPECT_EQ (e.parent.getNumChildComponents(), 2);
+        EXPECT_EQ (e.parent.getComponentAt (buttonPoint), &e.button);
+    }
+    else
+    {
+        EXPECT_EQ (overlay, nullptr);
+        EXPECT_EQ (e.parent.getComponentAt (buttonPoint), &e.button);
+        EXPECT_EQ (e.parent.getNumChildComponents(), 3);
     }
 }
 
 TEST (MeterPanel, CloseButtonAndSecondAltRightClickClose)
 {
-    for (auto variant : { KitVariant::wendrax, KitVariant::pair })
-    {
-        Editor e (variant);
-        e.altRightClick();
-        ASSERT_NE (e.meter.getSettingsPanel(), nullptr);
-        e.meter.getSettingsPanel()->closeButton.onClick();
-        EXPECT_EQ (e.meter.getSettingsPanel(), nullptr);
-        EXPECT_EQ (e.meter.getSettingsOverlay(), nullptr);
-        EXPECT_EQ (e.parent.getNumChildComponents(), 2);
+    Editor e;
+    e.altRightClick();
+    auto p = e.panel();
+    ASSERT_TRUE (p);
+    ASSERT_NE (p.closeButton, nullptr);
+    p.closeButton->onClick();
+    EXPECT_FALSE (e.panel());
+    EXPECT_EQ (e.overlay(), nullptr);
+    EXPECT_EQ (e.parent.getNumChildComponents(), 2);
 
-        e.altRightClick();
-        ASSERT_NE (e.meter.getSettingsPanel(), nullptr);
-        e.altRightClick();
-        EXPECT_EQ (e.meter.getSettingsPanel(), nullptr);
-        EXPECT_EQ (e.parent.getNumChildComponents(), 2);
-
-        e.meter.closeSettingsPanel();        // nothing open: nothing happens
-        EXPECT_EQ (e.parent.getNumChildComponents(), 2);
-    }
+    e.altRightClick();
+    ASSERT_TRUE (e.panel());
+    e.altRightClick();
+    EXPECT_FALSE (e.panel());
+    EXPECT_EQ (e.parent.getNumChildComponents(), 2);
 }
 
 TEST (MeterPanel, ResizingTheMeterReplacesThePanelButNotTheOverlay)
 {
-    Editor e (KitVariant::wendrax, 600, 400, { 500, 100, 40, 200 });
+    Editor e (600, 400, { 500, 100, 40, 200 });
     e.altRightClick();
-    EXPECT_EQ (e.meter.getSettingsPanel()->getBounds(), juce::Rectangle<int> (438, 100, 160, 160));
+    ASSERT_TRUE (e.panel());
+    EXPECT_EQ (e.panel().component->getBounds(), juce::Rectangle<int> (438, 100, 160, 160));
 
     e.parent.setSize (400, 300);
     e.meter.setBounds (350, 10, 30, 150);
 
-    EXPECT_EQ (e.meter.getSettingsPanel()->getBounds(), juce::Rectangle<int> (238, 10, 160, 160));
-    EXPECT_EQ (e.meter.getSettingsOverlay()->getBounds(), juce::Rectangle<int> (0, 0, 600, 400));
+    EXPECT_EQ (e.panel().component->getBounds(), juce::Rectangle<int> (238, 10, 160, 160));
+    if (thisBuild == W)
+    {
+        ASSERT_NE (e.overlay(), nullptr);
+        EXPECT_EQ (e.overlay()->getBounds(), juce::Rectangle<int> (0, 0, 600, 400));
+    }
 }
 
 TEST (MeterPanel, DestroyingTheMeterRemovesPanelAndOverlay)
@@ -291,21 +362,21 @@ TEST (MeterPanel, DestroyingTheMeterRemovesPanelAndOverlay)
     juce::Component parent;
     parent.setSize (600, 400);
     {
-        KestrovanMeter meter (KitVariant::wendrax);
+        KestrovanMeter meter;
         meter.setBounds (10, 10, 40, 200);
         parent.addAndMakeVisible (meter);
-        meter.toggleSettingsPanel();
-        EXPECT_EQ (parent.getNumChildComponents(), 3);
+        meter.mouseDown (mouseEvent (meter, { 5.0f, 5.0f }, altRight));
+        EXPECT_EQ (parent.getNumChildComponents(), thisBuild == W ? 3 : 2);
     }
     EXPECT_EQ (parent.getNumChildComponents(), 0);
 }
 
 TEST (MeterPanel, PaintsItsFrameAndTheKnobLook)
 {
-    auto m = makeMeter();
-    m->toggleSettingsPanel();
-    auto& p = *m->getSettingsPanel();
-    const auto img = p.createComponentSnapshot (p.getLocalBounds());
+    ReportingMeter r;
+    auto p = r.open();
+    ASSERT_TRUE (p);
+    const auto img = p.component->createComponentSnapshot (p.component->getLocalBounds());
 
     // Panel fill f0161616 inside, the gold outline at alpha 0x99 over it on the left edge.
     const auto inside = img.getPixelAt (5, 120);
@@ -326,7 +397,7 @@ TEST (MeterPanel, PaintsItsFrameAndTheKnobLook)
     EXPECT_GT (goldPixels, 20);
 
     // Text box below the knob: transparent background, grey text.
-    auto* box = dynamic_cast<juce::Label*> (p.attackKnob.getChildComponent (0));
+    auto* box = dynamic_cast<juce::Label*> (p.knobs[0]->getChildComponent (0));
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->findColour (juce::Label::textColourId), juce::Colour (0xffaaaaaa));
     EXPECT_EQ (box->findColour (juce::Label::backgroundColourId), juce::Colours::transparentBlack);

@@ -1,7 +1,7 @@
 #include "wendrax/editor/AnalyserMeter.h"
 
-AnalyserMeter::Layer::Layer (const AnalyserRingReader::Frames& frames, const WendraxAudioProcessor::FrameCount& counts)
-    : reader (frames, counts),
+AnalyserMeter::Layer::Layer (WendraxAudioProcessor::RingReader ring)
+    : reader (ring),
       newLeft ((size_t) AnalyserMath::maxBacklog),
       newRight ((size_t) AnalyserMath::maxBacklog)
 {
@@ -10,8 +10,8 @@ AnalyserMeter::Layer::Layer (const AnalyserRingReader::Frames& frames, const Wen
 }
 
 AnalyserMeter::AnalyserMeter (WendraxAudioProcessor& p)
-    : output (p.outFifo, p.outFifoCount),
-      input (p.inFifo, p.inFifoCount),
+    : output (p.getOutputRing()),
+      input (p.getInputRing()),
       windowLeft ((size_t) AnalyserMath::correlationFrames),
       windowRight ((size_t) AnalyserMath::correlationFrames)
 {

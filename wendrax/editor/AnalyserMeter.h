@@ -32,7 +32,7 @@ public:
 private:
     struct Layer
     {
-        Layer (const AnalyserRingReader::Frames&, const WendraxAudioProcessor::FrameCount&);
+        explicit Layer (WendraxAudioProcessor::RingReader);
 
         AnalyserRingReader reader;
         std::vector<float> newLeft, newRight;   // the frames that arrived since the last tick

@@ -5,20 +5,20 @@
 static_assert (AnalyserMath::maxBacklog < WendraxAudioProcessor::fifoSize,
                "a reader must stay clear of the frames the writer is replacing");
 
-AnalyserRingReader::AnalyserRingReader (const Frames& f, const WendraxAudioProcessor::FrameCount& c) noexcept
-    : frames (f), counts (c)
+AnalyserRingReader::AnalyserRingReader (WendraxAudioProcessor::RingReader r) noexcept
+    : ring (r)
 {
     skipToNow();
 }
 
 void AnalyserRingReader::skipToNow() noexcept
 {
-    readCount = counts.stored.load (std::memory_order_acquire);
+    readCount = ring.framesStored();
 }
 
 int AnalyserRingReader::readNew (float* left, float* right) noexcept
 {
-    const auto span = AnalyserMath::framesToRead (readCount, counts.stored.load (std::memory_order_acquire));
+    const auto span = AnalyserMath::framesToRead (readCount, ring.framesStored());
     readCount = span.first + (juce::uint64) span.count;
     return copy (span, left, right);
 }
@@ -26,7 +26,7 @@ int AnalyserRingReader::readNew (float* left, float* right) noexcept
 int AnalyserRingReader::readLatest (float* left, float* right, int count) const noexcept
 {
     count = std::min (count, WendraxAudioProcessor::fifoSize);
-    return copy (AnalyserMath::latestFrames (counts.stored.load (std::memory_order_acquire), count), left, right);
+    return copy (AnalyserMath::latestFrames (ring.framesStored(), count), left, right);
 }
 
 int AnalyserRingReader::copy (AnalyserMath::FrameSpan span, float* left, float* right) const noexcept
@@ -35,15 +35,15 @@ int AnalyserRingReader::copy (AnalyserMath::FrameSpan span, float* left, float* 
 
     for (int i = 0; i < span.count; ++i)
     {
-        const auto index = (size_t) ((span.first + (juce::uint64) i) & mask);
-        left[i] = frames[0][index].load (std::memory_order_relaxed);
-        right[i] = frames[1][index].load (std::memory_order_relaxed);
+        const auto index = (int) ((span.first + (juce::uint64) i) & mask);
+        left[i] = ring.frame (0, index);
+        right[i] = ring.frame (1, index);
     }
 
     // Pairs with the writer's fence after it announced a block: a frame the copy saw replaced
     // means `started` already covers that block.
     std::atomic_thread_fence (std::memory_order_acquire);
-    const auto started = counts.started.load (std::memory_order_relaxed);
+    const auto started = ring.framesStarted();
     const int lost = AnalyserMath::framesOverrun (span, started, WendraxAudioProcessor::fifoSize);
 
     if (lost > 0)

@@ -9,9 +9,7 @@
 class AnalyserRingReader
 {
 public:
-    using Frames = std::atomic<float>[2][WendraxAudioProcessor::fifoSize];
-
-    AnalyserRingReader (const Frames& frames, const WendraxAudioProcessor::FrameCount& counts) noexcept;
+    explicit AnalyserRingReader (WendraxAudioProcessor::RingReader ring) noexcept;
 
     // From now on only frames written after this call are new.
     void skipToNow() noexcept;
@@ -28,7 +26,6 @@ public:
 private:
     int copy (AnalyserMath::FrameSpan, float* left, float* right) const noexcept;
 
-    const Frames& frames;
-    const WendraxAudioProcessor::FrameCount& counts;
+    WendraxAudioProcessor::RingReader ring;
     juce::uint64 readCount = 0;
 };

@@ -33,6 +33,9 @@ public:
     void setLanguage (bool spanish);
     bool isSnappedToPlugin() const noexcept;   // the window's "Snap" setting
 
+    // The title bar's close button: hides the window (it is not deleted), then calls onClose.
+    void closeButtonPressed() override;
+
 private:
     class RootComp;
     class MainComp;
@@ -64,7 +67,6 @@ private:
     void resized() override;
     void moved() override;
     void paint (juce::Graphics&) override;
-    void closeButtonPressed() override;
     juce::BorderSize<int> getBorderThickness() override;
 
     void buildContent();

@@ -20,7 +20,20 @@ bool WendraxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
         && layouts.getMainInputChannelSet().size() == out.size();
 }
 
+namespace
+{
+    std::atomic<WendraxAudioProcessor::EditorFactory> editorFactory { nullptr };
+}
+
+void WendraxAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
+{
+    editorFactory.store (factory);
+}
+
 juce::AudioProcessorEditor* WendraxAudioProcessor::createEditor()
 {
+    if (auto* factory = editorFactory.load())
+        return factory (*this);
+
     return new juce::GenericAudioProcessorEditor (*this);
 }

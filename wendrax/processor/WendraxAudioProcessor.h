@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
-// Wendrax: the stereo-field processor.
+// Wendrax: the stereo-field processor. Its public face is what the host, the editor and the
+// analyser use: the parameter tree, the slot operations, the settings the windows keep here and
+// the read side of the meters and rings. The signal chain's state is the audio thread's own.
 class WendraxAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -31,6 +33,11 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
+    // Builds Wendrax's own editor. The plug-in installs it before creating a processor; programs
+    // built without the editor (processor tests, benchmarks) get the framework's generic editor.
+    using EditorFactory = juce::AudioProcessorEditor* (*) (WendraxAudioProcessor&);
+    static void setEditorFactory (EditorFactory) noexcept;
+
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
@@ -42,16 +49,124 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    //==============================================================================
+    // Slots A, B and C. The editor switches and copies slots only through these operations,
+    // which serialise themselves with the saved-state calls (the host may make those on any
+    // thread). The audio thread never calls them.
+
+    // Every slot that holds no tree gets its own copy of the live parameter state.
+    void fillEmptySlots();
+    // Slot `index` (0..2) takes a copy of the live parameter state; another index does nothing.
+    void saveSlot (int index);
+    // Slot A takes a copy of the live parameter state, unless A is the live slot.
+    void copyToSlotA();
+
+    // Stores the live state into the active slot, reading which one that is under the same lock,
+    // so that a state load on another thread cannot come between the two (the editor's last save).
+    void saveActiveSlot();
+
+    // The editor's slot switch: stores the live state into the active slot, makes slot `index`
+    // active and installs its tree as the live state. Answers false (and changes nothing) for
+    // an index outside 0..2 or a slot that holds no tree.
+    bool switchToSlot (int index);
+
+    // A deep copy of a slot's tree (invalid for an empty slot or a bad index); for the live
+    // slot, a copy of the live parameter state.
+    juce::ValueTree getSlotCopy (int index);
+
+    // The slot (0 A, 1 B, 2 C) whose snapshot the live parameters belong to.
+    int getActiveSlot() const noexcept { return activeSlot.load(); }
+
+    // Advanced by every setStateInformation that loads a state. An editor or analyser that keeps
+    // settings of its own re-reads them from the processor when this changes, instead of pushing
+    // its older values back.
+    juce::uint32 getStateGeneration() const noexcept { return stateGeneration.load(); }
 
     //==============================================================================
+    // Output meters and analyser rings, written by the audio thread once per block.
+
+    // Output level of channel 0 (left) or 1 (right) in dBFS: the last block's peak and the RMS
+    // over the last measuring window (at least 512 samples). Digital silence reads -99, the
+    // floor is -100. The four levels are published one by one, not as a set.
+    float getPeakDb (int channel) const noexcept;
+    float getRmsDb (int channel) const noexcept;
+
+    // Rings of the block's unprocessed input and final output (while bypassed, the input), read
+    // by the analyser.
+    static constexpr int fifoSize = 16384;
+    static constexpr int fifoMask = fifoSize - 1;
+
+private:
+    // Running frame counts of a ring, which never wrap (a write position does every 16384
+    // frames, so it cannot tell a reader how far behind it is).
+    struct FrameCount
+    {
+        std::atomic<juce::uint64> started { 0 };   // raised before a block's frames are stored
+        std::atomic<juce::uint64> stored { 0 };    // published after them
+
+        // Before a block's frames are stored: raises `started` (the release fence keeps the
+        // frame stores after it) and answers the count to publish once they are.
+        juce::uint64 announce (int numFrames) noexcept
+        {
+            const auto total = stored.load (std::memory_order_relaxed) + (juce::uint64) numFrames;
+            started.store (total, std::memory_order_relaxed);
+            std::atomic_thread_fence (std::memory_order_release);
+            return total;
+        }
+
+        void publish (juce::uint64 total) noexcept { stored.store (total, std::memory_order_release); }
+    };
+
+public:
+    // The read side of one ring. The write position is published after the block's frames are
+    // stored; it is the index after the newest frame. Readers keep their own read positions,
+    // load the write position, then read the frames before it.
+    //
+    // The running counts tell a reader how many frames were ever written: framesStored() & fifoMask
+    // is the write position. A reader that loads framesStored(), copies frames before it and then,
+    // after an acquire fence, loads framesStarted() knows that every copied frame older than
+    // framesStarted() - fifoSize may have been overwritten during the copy.
+    class RingReader
+    {
+    public:
+        int writePosition() const noexcept { return position->load (std::memory_order_acquire); }
+
+        juce::uint64 framesStored() const noexcept { return counts->stored.load (std::memory_order_acquire); }
+        juce::uint64 framesStarted() const noexcept { return counts->started.load (std::memory_order_relaxed); }
+
+        // Frame `index` (taken modulo the ring size) of channel 0 or 1.
+        float frame (int channel, int index) const noexcept
+        {
+            return frames[channel & 1][index & fifoMask].load (std::memory_order_relaxed);
+        }
+
+    private:
+        friend class WendraxAudioProcessor;
+        RingReader (const std::atomic<float> (&f)[2][fifoSize], const std::atomic<int>& p, const FrameCount& c) noexcept
+            : frames (f), position (&p), counts (&c) {}
+
+        const std::atomic<float> (*frames)[fifoSize];
+        const std::atomic<int>* position;
+        const FrameCount* counts;
+    };
+
+    RingReader getInputRing() const noexcept { return { inFifo, inFifoWrite, inFifoCount }; }
+    RingReader getOutputRing() const noexcept { return { outFifo, outFifoWrite, outFifoCount }; }
+
+    //==============================================================================
+    // The parameter tree ("Parameters") of the 30 parameters; editors attach their controls to it.
     juce::AudioProcessorValueTreeState parameters;
 
-    // ---- slots, settings and saved state ---------------------------------------
+private:
     // Index (0 A, 1 B, 2 C) of the slot whose snapshot the live parameters belong to.
     std::atomic<int> activeSlot { 0 };
 
-    // Analyser window settings, kept here so the saved state carries them.
+public:
+    // Settings the editor and the analyser window own, kept here so that the saved state
+    // carries them and a newly opened window finds them. Written and read on the message
+    // thread; the audio thread never touches them.
+
+    // Analyser window settings.
     std::atomic<int> analyserScopeMode { 0 };            // 0 dots, 1 envelope
     std::atomic<float> analyserZoom { 1.0f };
     std::atomic<float> analyserRelScope { 0.15f };       // seconds
@@ -81,35 +196,19 @@ public:
     std::atomic<bool> languageSpanish { false };
     std::atomic<bool> meterHold { false };
 
+private:
     // The three parameter snapshots A, B and C. The active one is the live parameter tree
     // itself until the next saveSlot replaces it with a copy. Read or change them only while
-    // holding slotLock (or through the operations below, which take it).
+    // holding slotLock.
     std::array<juce::ValueTree, 3> slots;
 
-    // Serialises every slot operation with the saved-state calls, which the host may make on any
-    // thread. The audio thread never takes it.
+    // Serialises every slot operation with the saved-state calls. The audio thread never takes it.
     juce::CriticalSection slotLock;
 
-    void fillEmptySlots();
-    void saveSlot (int index);
-    void copyToSlotA();
-
-    // The editor's slot switch: stores the live state into the active slot, makes slot `index`
-    // active and installs its tree as the live state, all under slotLock. Answers false (and
-    // changes nothing) for an index outside 0..2 or a slot that holds no tree.
-    bool switchToSlot (int index);
-
-    // A deep copy of a slot's tree taken under slotLock (invalid for an empty slot or a bad index);
-    // for the live slot, a copy of the live parameter state.
-    juce::ValueTree getSlotCopy (int index);
-
-    // Advanced by every setStateInformation that loads a state. An editor or analyser that keeps
-    // settings of its own re-reads them from the processor when this changes, instead of pushing
-    // its older values back.
-    juce::uint32 getStateGeneration() const noexcept { return stateGeneration.load(); }
     std::atomic<juce::uint32> stateGeneration { 0 };   // written only by setStateInformation
 
-    // ---- signal chain ----------------------------------------------------------
+    // ---- signal chain --------------------------------------------------------------
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void cacheParameterPointers();
 
     // The parameters in the order the block reads them (the order of rawParameterValues).
@@ -154,7 +253,7 @@ public:
     double currentSampleRate = 44100.0;
 
     // The chain runs in a wide-vector (AVX2) build of the same code when the processor has
-    // it; both give the same output to the bit. Tests and benchmarks can switch it off.
+    // it; both give the same output to the bit. The switch is process-wide.
     static void allowWideVectors (bool allowed) noexcept;
     static bool wideVectorsInUse() noexcept;
 
@@ -166,35 +265,15 @@ public:
     void publishOutput (const float* left, const float* right, int numSamples, bool bypassed) noexcept;
     void resetMetering (bool bypassed) noexcept;
 
-    // Rings of the block's unprocessed input and final output (while bypassed, the input), read
-    // by the analyser. A writer position is published with an atomic exchange after the block's
-    // frames are stored; it is the index after the newest frame. Readers keep their own read
-    // positions, load a position, then read the frames before it. The frames themselves are
-    // relaxed atomics: read them with load (std::memory_order_relaxed).
-    static constexpr int fifoSize = 16384;
-    static constexpr int fifoMask = fifoSize - 1;
-
+    // The frames are relaxed atomics, so that the analyser's reads are race-free; the positions
+    // and levels are published with release stores.
     std::atomic<float> outFifo[2][fifoSize] {};
     std::atomic<int> outFifoWrite { 0 };
     std::atomic<float> inFifo[2][fifoSize] {};
     std::atomic<int> inFifoWrite { 0 };
 
-    // Running frame counts of a ring, which never wrap (a write position does every 16384
-    // frames, so it cannot tell a reader how far behind it is). `started` is raised before a
-    // block's frames are stored, `stored` (release) after them; `stored` & fifoMask is the write
-    // position. A reader loads `stored`, copies frames before it, then, after an acquire fence,
-    // loads `started`: any copied frame older than started - fifoSize may have been overwritten
-    // during the copy.
-    struct FrameCount
-    {
-        std::atomic<juce::uint64> started { 0 };
-        std::atomic<juce::uint64> stored { 0 };
-    };
-
     FrameCount outFifoCount, inFifoCount;
 
-    // Output levels in dBFS: the last block's peak and the RMS over the last measuring window
-    // (at least 512 samples). Digital silence reads -99, the floor is -100.
     std::atomic<float> peakDbL { -100.0f }, peakDbR { -100.0f };
     std::atomic<float> rmsDbL { -100.0f }, rmsDbR { -100.0f };
 
@@ -203,18 +282,23 @@ public:
     int rmsSampleCount = 0;
     bool lastBypass = false;
 
-private:
     // ---- signal chain: private helpers -------------------------------------------
     void readParameters (float* values) const noexcept;
     void setBlockTargets (const float* values) noexcept;
     void runChain (float* left, float* right, int numSamples, const float* values) noexcept;
     void clearNonFiniteState (int numSamples) noexcept;
 
+    // The per-sample chain (WendraxChain.cpp), which works on the state above.
+    struct Chain;
+
+    // Tests switch the wide-vector build off to compare the two builds.
+    friend struct WendraxChainTestAccess;
+
     bool chainPrepared = false;   // false until the first prepareToPlay: blocks pass untouched
 
     // A value computed from a few floats, kept until one of them changes (compared bit for
     // bit, so a kept value is exactly what a new computation would give).
-    template <typename T, int N>
+    template <typename T, std::size_t N>
     struct Memo
     {
         std::array<float, N> inputs {};

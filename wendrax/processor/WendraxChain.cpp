@@ -280,17 +280,6 @@ namespace
         SineCosine restRotation;        // of the rotation smoother's target
     };
 
-    // Every smoother advances once per sample; their order does not matter to the values.
-    void listSmoothers (WendraxAudioProcessor& p, juce::SmoothedValue<float>* (&s)[numSmoothed]) noexcept
-    {
-        s[sGainL] = &p.gainSmootherL;          s[sGainR] = &p.gainSmootherR;
-        s[sDelayL] = &p.delaySmootherL;        s[sDelayR] = &p.delaySmootherR;
-        s[sMonoFreq] = &p.monoFreqSmoother;    s[sMonoInt] = &p.monoIntensitySmoother;
-        s[sWidth] = &p.widthSmoother;          s[sMidGain] = &p.midGainSmoother;
-        s[sSideGain] = &p.sideGainSmoother;    s[sAsym] = &p.asymmetrySmoother;
-        s[sRotation] = &p.rotationSmoother;    s[sTrim] = &p.trimSmoother;
-    }
-
     // The processor's chain state for the length of one block.
     struct ChainState
     {
@@ -305,120 +294,6 @@ namespace
         bool compactAllpass[2];
         CompactAllpass allpass[2];
     };
-
-    void redesignCrossover (WendraxAudioProcessor& p, float fm, float fs) noexcept
-    {
-        p.lastMonoSampleRate = fs;
-        p.lastMonoFreq = fm;
-        designCrossover (fm, p.currentSampleRate, p.lowpassCoeffs, p.highpassCoeffs);
-    }
-
-    //==========================================================================
-    // First pass over a chunk: gain, all-pass, delay, pan and bass mono, into tmpL / tmpR.
-    // `value (s, i)` gives smoother s at sample i of the chunk.
-    template <bool ramping, bool withAllpass, typename Value>
-    WENDRAX_INLINE void firstPass (ChainState& st, const BlockPlan& b, const float* inL, const float* inR,
-                                   float* tmpL, float* tmpR, int count, bool crossoverSettled, Value&& value) noexcept
-    {
-        auto& p = *st.p;
-        const DelayTap restTapL (value (sDelayL, 0)), restTapR (value (sDelayR, 0));
-
-        // Gain and all-pass of sample i.
-        auto gainAndAllpass = [&] (int i, float& L, float& R) WENDRAX_INLINE_LAMBDA
-        {
-            // Gain and polarity.
-            L = inL[i] * value (sGainL, i);
-            R = inR[i] * value (sGainR, i);
-
-            // All-pass phase shaping (a build without it serves blocks where neither runs).
-            if constexpr (withAllpass)
-            {
-                L = st.compactAllpass[0] ? st.allpass[0].run (L, b.plan.allpassL)
-                                         : runAllpass (L, b.plan.allpassL, p.allpass1State[0], p.allpass2State[0]);
-                R = st.compactAllpass[1] ? st.allpass[1].run (R, b.plan.allpassR)
-                                         : runAllpass (R, b.plan.allpassR, p.allpass1State[1], p.allpass2State[1]);
-            }
-        };
-
-        // Delay and pan of sample i.
-        auto front = [&] (int i, float L, float R, float& outL, float& outR) WENDRAX_INLINE_LAMBDA
-        {
-            // Fractional delay (a delay of 0 gives the sample just written).
-            st.lineL[st.wL] = L;
-            st.lineR[st.wR] = R;
-            if constexpr (ramping)
-            {
-                L = DelayTap (value (sDelayL, i)).read (st.lineL, st.mask, st.wL, L);
-                R = DelayTap (value (sDelayR, i)).read (st.lineR, st.mask, st.wR, R);
-            }
-            else
-            {
-                L = restTapL.read (st.lineL, st.mask, st.wL, L);
-                R = restTapR.read (st.lineR, st.mask, st.wR, R);
-            }
-            st.wL = (st.wL + 1) & st.mask;
-            st.wR = (st.wR + 1) & st.mask;
-
-            // Pan.
-            outL = L * b.plan.panL.cosine + R * b.plan.panR.cosine;
-            outR = L * b.plan.panL.sine + R * b.plan.panR.sine;
-        };
-
-        // Bass mono of sample i: the design follows the frequency at every 32nd sample (and
-        // at once when there is none for this rate); the crossover always runs, its bands
-        // are mixed in only when g > 0.
-        auto bassMono = [&] (int i, float pl, float pr) WENDRAX_INLINE_LAMBDA
-        {
-            if (! crossoverSettled)
-            {
-                const float fm = value (sMonoFreq, i);
-                ++st.counter;
-
-                if (! (st.counter < crossoverCheckInterval && p.lastMonoSampleRate == st.fs && p.lastMonoFreq >= 0.0f))
-                {
-                    st.counter = 0;
-
-                    if (std::abs (fm - p.lastMonoFreq) > crossoverTolerance || p.lastMonoSampleRate != st.fs
-                        || p.lastMonoFreq < 0.0f)
-                    {
-                        redesignCrossover (p, fm, st.fs);
-                        st.lanes.load (p.lowpassCoeffs, p.highpassCoeffs);
-                    }
-                }
-            }
-
-            Lanes4 x { pl, pr, pl, pr };
-            st.crossover[0].tick (x, st.lanes);
-            st.crossover[1].tick (x, st.lanes);
-
-            const float mi = value (sMonoInt, i);
-            const float g = mi * mi;
-
-            if (g > 0.0f)
-            {
-                // The bands leave the double-precision filters here; the mix is single precision.
-                const auto bands = toFloats (x);
-                const float lowL = bands[0], lowR = bands[1], highL = bands[2], highR = bands[3];
-                const float m = 0.5f * (lowL + lowR);
-                const float d = (1.0f - g) * 0.5f * (lowL - lowR);
-                tmpL[i] = highL + m + d;
-                tmpR[i] = highR + m - d;
-            }
-            else
-            {
-                tmpL[i] = pl;
-                tmpR[i] = pr;
-            }
-        };
-
-        for (int i = 0; i < count; ++i)
-        {
-            float L, R, pl, pr;
-            gainAndAllpass (i, L, R);
-            front (i, L, R, pl, pr);
-            bassMono (i, pl, pr);
-        }
-    }
 
     // Second pass: mid and side with width, gains and mutes, asymmetry, rotation, channel
     // mutes, mono and trim, from tmpL / tmpR into the output, with the controls moving.
@@ -515,127 +390,7 @@ namespace
         }
     }
 
-    //==========================================================================
-    template <bool ramping>
-    WENDRAX_INLINE void chainBody (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
-    {
-        // Local copies, so that the filter states and positions can live in registers.
-        ChainState st { &p, p.delayLineL.data(), p.delayLineR.data(), p.delayMask, p.delayWritePosL, p.delayWritePosR,
-                        (float) p.currentSampleRate, {}, {}, p.crossoverCheckCounter, {}, {} };
-        st.lanes.load (p.lowpassCoeffs, p.highpassCoeffs);
-
-        const AllpassPlan* plans[2] = { &b.plan.allpassL, &b.plan.allpassR };
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            st.compactAllpass[ch] = CompactAllpass::fits (*plans[ch]);
-            if (st.compactAllpass[ch])
-                st.allpass[ch].load (*plans[ch], p.allpass1State[ch], p.allpass2State[ch]);
-        }
-        for (int stage = 0; stage < 2; ++stage)
-            for (int lane = 0; lane < 4; ++lane)
-            {
-                st.crossover[stage].s1[lane] = p.crossoverState[stage][0][lane];
-                st.crossover[stage].s2[lane] = p.crossoverState[stage][1][lane];
-            }
-
-        juce::SmoothedValue<float>* smoothers[numSmoothed];
-        listSmoothers (p, smoothers);
-
-        float rest[numSmoothed];
-        for (int s = 0; s < numSmoothed; ++s)
-            rest[s] = smoothers[s]->getTargetValue();
-
-        // With the frequency at rest and the design made for it at this rate, every check
-        // keeps the design: only the counter moves.
-        const bool crossoverSettled = ! ramping && p.lastMonoFreq >= 0.0f && p.lastMonoSampleRate == st.fs
-                                      && ! (std::abs (rest[sMonoFreq] - p.lastMonoFreq) > crossoverTolerance);
-
-        const Switches switches (b.plan);
-        const bool anyAllpass = b.plan.allpassL.active() || b.plan.allpassR.active();
-        const float restAsym = clampUnit (rest[sAsym] / 90.0f);
-        const RestImage restImage { rest[sWidth], b.restWidthFactor, rest[sMidGain], rest[sSideGain],
-                                    oneMinusPositivePart (restAsym), onePlusNegativePart (restAsym),
-                                    b.restRotation.cosine, b.restRotation.sine, rest[sTrim] };
-        const bool rotateAtRest = std::abs (rest[sRotation]) > rotationThreshold;
-
-        alignas (32) float tmpL[chunkSize], tmpR[chunkSize];
-        alignas (32) float ahead[ramping ? numSmoothed : 1][ramping ? chunkSize : 1];
-        alignas (32) float k[ramping ? chunkSize : 1], cosR[ramping ? chunkSize : 1], sinR[ramping ? chunkSize : 1];
-
-        for (int start = 0; start < n; start += chunkSize)
-        {
-            const int count = std::min (chunkSize, n - start);
-            float* const outL = left + start;
-            float* const outR = right + start;
-
-            if constexpr (ramping)
-            {
-                for (int s = 0; s < numSmoothed; ++s)
-                    readAhead (*smoothers[s], ahead[s], count);
-
-                for (int i = 0; i < count; ++i)
-                    k[i] = widthFactor (ahead[sWidth][i]);
-
-                for (int i = 0; i < count; ++i)
-                {
-                    const float r = ahead[sRotation][i];
-                    const bool atRest = r == rest[sRotation];
-                    cosR[i] = atRest ? b.restRotation.cosine : std::cos (r);
-                    sinR[i] = atRest ? b.restRotation.sine : std::sin (r);
-                }
-
-                firstPass<true, true> (st, b, outL, outR, tmpL, tmpR, count, false,
-                                 [&] (int s, int i) noexcept WENDRAX_INLINE_LAMBDA { return ahead[s][i]; });
-                stereoImage (tmpL, tmpR, outL, outR, count, switches, ahead[sWidth], k, ahead[sMidGain],
-                             ahead[sSideGain], ahead[sAsym], ahead[sRotation], cosR, sinR, ahead[sTrim]);
-            }
-            else
-            {
-                auto restValue = [&] (int s, int) noexcept WENDRAX_INLINE_LAMBDA { return rest[s]; };
-                if (anyAllpass)
-                    firstPass<false, true> (st, b, outL, outR, tmpL, tmpR, count, crossoverSettled, restValue);
-                else
-                    firstPass<false, false> (st, b, outL, outR, tmpL, tmpR, count, crossoverSettled, restValue);
-                if (rotateAtRest)
-                    stereoImageAtRest<true> (tmpL, tmpR, outL, outR, count, switches, restImage);
-                else
-                    stereoImageAtRest<false> (tmpL, tmpR, outL, outR, count, switches, restImage);
-            }
-        }
-
-        if (crossoverSettled)
-            st.counter = (st.counter + n) % crossoverCheckInterval;
-
-        p.crossoverCheckCounter = st.counter;
-        for (int stage = 0; stage < 2; ++stage)
-            for (int lane = 0; lane < 4; ++lane)
-            {
-                p.crossoverState[stage][0][lane] = st.crossover[stage].s1[lane];
-                p.crossoverState[stage][1][lane] = st.crossover[stage].s2[lane];
-            }
-        p.delayWritePosL = st.wL;
-        p.delayWritePosR = st.wR;
-
-        for (int ch = 0; ch < 2; ++ch)
-            if (st.compactAllpass[ch])
-                st.allpass[ch].store (*plans[ch], p.allpass1State[ch], p.allpass2State[ch]);
-    }
-
-    template <bool ramping>
-    void runChainDefault (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
-    {
-        chainBody<ramping> (p, b, left, right, n);
-    }
-
    #if WENDRAX_WIDE_VECTORS
-    // The same code built for AVX2 (without fused multiply-add, so every operation rounds
-    // exactly as in the default build).
-    template <bool ramping>
-    __attribute__ ((target ("avx2"))) void runChainWide (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
-    {
-        chainBody<ramping> (p, b, left, right, n);
-    }
-
     const bool cpuHasWideVectors = []
     {
         __builtin_cpu_init();   // this may run before the compiler's own start-up code has
@@ -694,6 +449,280 @@ namespace
 }
 
 //==============================================================================
+// The chain's steps that work on the processor's state. Everything else they use above is
+// pure and takes its state as arguments.
+struct WendraxAudioProcessor::Chain
+{
+    // Every smoother advances once per sample; their order does not matter to the values.
+    static void listSmoothers (WendraxAudioProcessor& p, juce::SmoothedValue<float>* (&s)[numSmoothed]) noexcept;
+
+    static void redesignCrossover (WendraxAudioProcessor& p, float fm, float fs) noexcept;
+
+    // First pass over a chunk: gain, all-pass, delay, pan and bass mono, into tmpL / tmpR.
+    // `value (s, i)` gives smoother s at sample i of the chunk.
+    template <bool ramping, bool withAllpass, typename Value>
+    static WENDRAX_INLINE void firstPass (ChainState& st, const BlockPlan& b, const float* inL, const float* inR,
+                                          float* tmpL, float* tmpR, int count, bool crossoverSettled, Value&& value) noexcept;
+
+    // The whole block: both passes over chunks of up to 64 samples, the state kept in locals.
+    template <bool ramping>
+    static WENDRAX_INLINE void chainBody (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept;
+
+    template <bool ramping>
+    static void runDefault (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept;
+
+   #if WENDRAX_WIDE_VECTORS
+    // The same code built for AVX2 (without fused multiply-add, so every operation rounds
+    // exactly as in the default build).
+    template <bool ramping>
+    static __attribute__ ((target ("avx2"))) void runWide (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept;
+   #endif
+};
+
+// Defined outside the class, so that the compiler weighs inlining them as it does free
+// functions (a member defined in the class counts as declared inline).
+void WendraxAudioProcessor::Chain::listSmoothers (WendraxAudioProcessor& p, juce::SmoothedValue<float>* (&s)[numSmoothed]) noexcept
+{
+    s[sGainL] = &p.gainSmootherL;          s[sGainR] = &p.gainSmootherR;
+    s[sDelayL] = &p.delaySmootherL;        s[sDelayR] = &p.delaySmootherR;
+    s[sMonoFreq] = &p.monoFreqSmoother;    s[sMonoInt] = &p.monoIntensitySmoother;
+    s[sWidth] = &p.widthSmoother;          s[sMidGain] = &p.midGainSmoother;
+    s[sSideGain] = &p.sideGainSmoother;    s[sAsym] = &p.asymmetrySmoother;
+    s[sRotation] = &p.rotationSmoother;    s[sTrim] = &p.trimSmoother;
+}
+
+void WendraxAudioProcessor::Chain::redesignCrossover (WendraxAudioProcessor& p, float fm, float fs) noexcept
+{
+    p.lastMonoSampleRate = fs;
+    p.lastMonoFreq = fm;
+    designCrossover (fm, p.currentSampleRate, p.lowpassCoeffs, p.highpassCoeffs);
+}
+
+template <bool ramping, bool withAllpass, typename Value>
+WENDRAX_INLINE void WendraxAudioProcessor::Chain::firstPass (ChainState& st, const BlockPlan& b,
+                                                            const float* inL, const float* inR, float* tmpL, float* tmpR,
+                                                            int count, bool crossoverSettled, Value&& value) noexcept
+{
+    auto& p = *st.p;
+    const DelayTap restTapL (value (sDelayL, 0)), restTapR (value (sDelayR, 0));
+
+    // Gain and all-pass of sample i.
+    auto gainAndAllpass = [&] (int i, float& L, float& R) WENDRAX_INLINE_LAMBDA
+    {
+        // Gain and polarity.
+        L = inL[i] * value (sGainL, i);
+        R = inR[i] * value (sGainR, i);
+
+        // All-pass phase shaping (a build without it serves blocks where neither runs).
+        if constexpr (withAllpass)
+        {
+            L = st.compactAllpass[0] ? st.allpass[0].run (L, b.plan.allpassL)
+                                     : runAllpass (L, b.plan.allpassL, p.allpass1State[0], p.allpass2State[0]);
+            R = st.compactAllpass[1] ? st.allpass[1].run (R, b.plan.allpassR)
+                                     : runAllpass (R, b.plan.allpassR, p.allpass1State[1], p.allpass2State[1]);
+        }
+    };
+
+    // Delay and pan of sample i.
+    auto front = [&] (int i, float L, float R, float& outL, float& outR) WENDRAX_INLINE_LAMBDA
+    {
+        // Fractional delay (a delay of 0 gives the sample just written).
+        st.lineL[st.wL] = L;
+        st.lineR[st.wR] = R;
+        if constexpr (ramping)
+        {
+            L = DelayTap (value (sDelayL, i)).read (st.lineL, st.mask, st.wL, L);
+            R = DelayTap (value (sDelayR, i)).read (st.lineR, st.mask, st.wR, R);
+        }
+        else
+        {
+            L = restTapL.read (st.lineL, st.mask, st.wL, L);
+            R = restTapR.read (st.lineR, st.mask, st.wR, R);
+        }
+        st.wL = (st.wL + 1) & st.mask;
+        st.wR = (st.wR + 1) & st.mask;
+
+        // Pan.
+        outL = L * b.plan.panL.cosine + R * b.plan.panR.cosine;
+        outR = L * b.plan.panL.sine + R * b.plan.panR.sine;
+    };
+
+    // Bass mono of sample i: the design follows the frequency at every 32nd sample (and
+    // at once when there is none for this rate); the crossover always runs, its bands
+    // are mixed in only when g > 0.
+    auto bassMono = [&] (int i, float pl, float pr) WENDRAX_INLINE_LAMBDA
+    {
+        if (! crossoverSettled)
+        {
+            const float fm = value (sMonoFreq, i);
+            ++st.counter;
+
+            if (! (st.counter < crossoverCheckInterval && p.lastMonoSampleRate == st.fs && p.lastMonoFreq >= 0.0f))
+            {
+                st.counter = 0;
+
+                if (std::abs (fm - p.lastMonoFreq) > crossoverTolerance || p.lastMonoSampleRate != st.fs
+                    || p.lastMonoFreq < 0.0f)
+                {
+                    redesignCrossover (p, fm, st.fs);
+                    st.lanes.load (p.lowpassCoeffs, p.highpassCoeffs);
+                }
+            }
+        }
+
+        Lanes4 x { pl, pr, pl, pr };
+        st.crossover[0].tick (x, st.lanes);
+        st.crossover[1].tick (x, st.lanes);
+
+        const float mi = value (sMonoInt, i);
+        const float g = mi * mi;
+
+        if (g > 0.0f)
+        {
+            // The bands leave the double-precision filters here; the mix is single precision.
+            const auto bands = toFloats (x);
+            const float lowL = bands[0], lowR = bands[1], highL = bands[2], highR = bands[3];
+            const float m = 0.5f * (lowL + lowR);
+            const float d = (1.0f - g) * 0.5f * (lowL - lowR);
+            tmpL[i] = highL + m + d;
+            tmpR[i] = highR + m - d;
+        }
+        else
+        {
+            tmpL[i] = pl;
+            tmpR[i] = pr;
+        }
+    };
+
+    for (int i = 0; i < count; ++i)
+    {
+        float L, R, pl, pr;
+        gainAndAllpass (i, L, R);
+        front (i, L, R, pl, pr);
+        bassMono (i, pl, pr);
+    }
+}
+
+template <bool ramping>
+WENDRAX_INLINE void WendraxAudioProcessor::Chain::chainBody (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
+{
+    // Local copies, so that the filter states and positions can live in registers.
+    ChainState st { &p, p.delayLineL.data(), p.delayLineR.data(), p.delayMask, p.delayWritePosL, p.delayWritePosR,
+                    (float) p.currentSampleRate, {}, {}, p.crossoverCheckCounter, {}, {} };
+    st.lanes.load (p.lowpassCoeffs, p.highpassCoeffs);
+
+    const AllpassPlan* plans[2] = { &b.plan.allpassL, &b.plan.allpassR };
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        st.compactAllpass[ch] = CompactAllpass::fits (*plans[ch]);
+        if (st.compactAllpass[ch])
+            st.allpass[ch].load (*plans[ch], p.allpass1State[ch], p.allpass2State[ch]);
+    }
+    for (int stage = 0; stage < 2; ++stage)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            st.crossover[stage].s1[lane] = p.crossoverState[stage][0][lane];
+            st.crossover[stage].s2[lane] = p.crossoverState[stage][1][lane];
+        }
+
+    juce::SmoothedValue<float>* smoothers[numSmoothed];
+    listSmoothers (p, smoothers);
+
+    float rest[numSmoothed];
+    for (int s = 0; s < numSmoothed; ++s)
+        rest[s] = smoothers[s]->getTargetValue();
+
+    // With the frequency at rest and the design made for it at this rate, every check
+    // keeps the design: only the counter moves.
+    const bool crossoverSettled = ! ramping && p.lastMonoFreq >= 0.0f && p.lastMonoSampleRate == st.fs
+                                  && ! (std::abs (rest[sMonoFreq] - p.lastMonoFreq) > crossoverTolerance);
+
+    const Switches switches (b.plan);
+    const bool anyAllpass = b.plan.allpassL.active() || b.plan.allpassR.active();
+    const float restAsym = clampUnit (rest[sAsym] / 90.0f);
+    const RestImage restImage { rest[sWidth], b.restWidthFactor, rest[sMidGain], rest[sSideGain],
+                                oneMinusPositivePart (restAsym), onePlusNegativePart (restAsym),
+                                b.restRotation.cosine, b.restRotation.sine, rest[sTrim] };
+    const bool rotateAtRest = std::abs (rest[sRotation]) > rotationThreshold;
+
+    alignas (32) float tmpL[chunkSize], tmpR[chunkSize];
+    alignas (32) float ahead[ramping ? numSmoothed : 1][ramping ? chunkSize : 1];
+    alignas (32) float k[ramping ? chunkSize : 1], cosR[ramping ? chunkSize : 1], sinR[ramping ? chunkSize : 1];
+
+    for (int start = 0; start < n; start += chunkSize)
+    {
+        const int count = std::min (chunkSize, n - start);
+        float* const outL = left + start;
+        float* const outR = right + start;
+
+        if constexpr (ramping)
+        {
+            for (int s = 0; s < numSmoothed; ++s)
+                readAhead (*smoothers[s], ahead[s], count);
+
+            for (int i = 0; i < count; ++i)
+                k[i] = widthFactor (ahead[sWidth][i]);
+
+            for (int i = 0; i < count; ++i)
+            {
+                const float r = ahead[sRotation][i];
+                const bool atRest = r == rest[sRotation];
+                cosR[i] = atRest ? b.restRotation.cosine : std::cos (r);
+                sinR[i] = atRest ? b.restRotation.sine : std::sin (r);
+            }
+
+            firstPass<true, true> (st, b, outL, outR, tmpL, tmpR, count, false,
+                             [&] (int s, int i) noexcept WENDRAX_INLINE_LAMBDA { return ahead[s][i]; });
+            stereoImage (tmpL, tmpR, outL, outR, count, switches, ahead[sWidth], k, ahead[sMidGain],
+                         ahead[sSideGain], ahead[sAsym], ahead[sRotation], cosR, sinR, ahead[sTrim]);
+        }
+        else
+        {
+            auto restValue = [&] (int s, int) noexcept WENDRAX_INLINE_LAMBDA { return rest[s]; };
+            if (anyAllpass)
+                firstPass<false, true> (st, b, outL, outR, tmpL, tmpR, count, crossoverSettled, restValue);
+            else
+                firstPass<false, false> (st, b, outL, outR, tmpL, tmpR, count, crossoverSettled, restValue);
+            if (rotateAtRest)
+                stereoImageAtRest<true> (tmpL, tmpR, outL, outR, count, switches, restImage);
+            else
+                stereoImageAtRest<false> (tmpL, tmpR, outL, outR, count, switches, restImage);
+        }
+    }
+
+    if (crossoverSettled)
+        st.counter = (st.counter + n) % crossoverCheckInterval;
+
+    p.crossoverCheckCounter = st.counter;
+    for (int stage = 0; stage < 2; ++stage)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            p.crossoverState[stage][0][lane] = st.crossover[stage].s1[lane];
+            p.crossoverState[stage][1][lane] = st.crossover[stage].s2[lane];
+        }
+    p.delayWritePosL = st.wL;
+    p.delayWritePosR = st.wR;
+
+    for (int ch = 0; ch < 2; ++ch)
+        if (st.compactAllpass[ch])
+            st.allpass[ch].store (*plans[ch], p.allpass1State[ch], p.allpass2State[ch]);
+}
+
+template <bool ramping>
+void WendraxAudioProcessor::Chain::runDefault (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
+{
+    chainBody<ramping> (p, b, left, right, n);
+}
+
+#if WENDRAX_WIDE_VECTORS
+template <bool ramping>
+__attribute__ ((target ("avx2"))) void WendraxAudioProcessor::Chain::runWide (WendraxAudioProcessor& p, const BlockPlan& b, float* left, float* right, int n) noexcept
+{
+    chainBody<ramping> (p, b, left, right, n);
+}
+#endif
+
+//==============================================================================
 void WendraxAudioProcessor::allowWideVectors (bool allowed) noexcept
 {
     wideVectorsAllowed = allowed;
@@ -734,19 +763,13 @@ void WendraxAudioProcessor::setBlockTargets (const float* p) noexcept
 //==============================================================================
 void WendraxAudioProcessor::prepareToPlay (double sampleRate, int)
 {
-    const double fs = sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 44100.0;
+    const double fs = usableSampleRate (sampleRate);
     currentSampleRate = fs;
 
     float p[numParameters];
     readParameters (p);
 
-    // The longest delay (50 ms) plus room for the interpolation, as a power of two.
-    const float longest = std::min (0.05f * (float) fs, 1.0e9f);
-    const int needed = std::max (64, (int) longest + 4);
-    int length = 64;
-    while (length < needed)
-        length *= 2;
-
+    const int length = delayLineLength (fs);
     delayLineL.assign ((size_t) length, 0.0f);
     delayLineR.assign ((size_t) length, 0.0f);
     delayMask = length - 1;
@@ -869,7 +892,7 @@ void WendraxAudioProcessor::runChain (float* left, float* right, int n, const fl
         return c;
     });
 
-    BlockPlan block { plan };
+    BlockPlan block { plan, 1.0f, {} };
 
     bool ramping = false;
     for (auto* s : { &gainSmootherL, &gainSmootherR, &delaySmootherL, &delaySmootherR, &monoFreqSmoother,
@@ -889,18 +912,18 @@ void WendraxAudioProcessor::runChain (float* left, float* right, int n, const fl
     if (wide)
     {
         if (ramping)
-            runChainWide<true> (*this, block, left, right, n);
+            Chain::runWide<true> (*this, block, left, right, n);
         else
-            runChainWide<false> (*this, block, left, right, n);
+            Chain::runWide<false> (*this, block, left, right, n);
     }
     else
    #endif
     {
         juce::ignoreUnused (wide);
         if (ramping)
-            runChainDefault<true> (*this, block, left, right, n);
+            Chain::runDefault<true> (*this, block, left, right, n);
         else
-            runChainDefault<false> (*this, block, left, right, n);
+            Chain::runDefault<false> (*this, block, left, right, n);
     }
 }
 

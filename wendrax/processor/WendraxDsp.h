@@ -65,6 +65,25 @@ namespace WendraxDsp
         bool muteL = false, muteR = false, muteMid = false, muteSide = false, mono = false;
     };
 
+    // The rate the chain runs at: a host's rate that is zero, negative or not finite counts
+    // as 44100 Hz.
+    inline double usableSampleRate (double sampleRate) noexcept
+    {
+        return sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 44100.0;
+    }
+
+    // Length of a delay line at rate fs: the longest delay (50 ms) plus room for the
+    // interpolation, as a power of two of at least 64.
+    inline int delayLineLength (double fs) noexcept
+    {
+        const float longest = std::min (0.05f * (float) fs, 1.0e9f);
+        const int needed = std::max (64, (int) longest + 4);
+        int length = 64;
+        while (length < needed)
+            length *= 2;
+        return length;
+    }
+
     // 10 ^ (d / 20) in single precision, silence at or below -100 dB.
     inline float decibelsToGain (float d) noexcept
     {

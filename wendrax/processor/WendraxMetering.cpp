@@ -36,16 +36,6 @@ namespace
             destination[i].store (source[i], std::memory_order_relaxed);
     }
 
-    // Raises a ring's `started` count before the block's frames are stored (the release fence
-    // keeps the stores after it) and answers the count to publish once they are.
-    juce::uint64 announceFrames (WendraxAudioProcessor::FrameCount& count, int n) noexcept
-    {
-        const auto total = count.stored.load (std::memory_order_relaxed) + (juce::uint64) n;
-        count.started.store (total, std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_release);
-        return total;
-    }
-
     // Stores n samples into a ring from position w0 on, in at most two runs without masking.
     // A block longer than the ring leaves its last fifoSize samples, as writing them all would.
     void storeIntoRing (Ring& ring, int w0, const float* source, int n) noexcept
@@ -72,11 +62,11 @@ void WendraxAudioProcessor::writeInputRing (const juce::AudioBuffer<float>& buff
         return;
 
     const int w0 = inFifoWrite.load (std::memory_order_relaxed);
-    const auto total = announceFrames (inFifoCount, numSamples);
+    const auto total = inFifoCount.announce (numSamples);
     storeIntoRing (inFifo[0], w0, buffer.getReadPointer (0), numSamples);
     storeIntoRing (inFifo[1], w0, buffer.getReadPointer (1), numSamples);
 
-    inFifoCount.stored.store (total, std::memory_order_release);
+    inFifoCount.publish (total);
     inFifoWrite.store ((int) (((unsigned) w0 + (unsigned) numSamples) & (unsigned) fifoMask), std::memory_order_release);
 }
 
@@ -94,7 +84,7 @@ void WendraxAudioProcessor::publishOutput (const float* left, const float* right
     }
 
     const int o0 = outFifoWrite.load (std::memory_order_relaxed);
-    const auto total = announceFrames (outFifoCount, numSamples);
+    const auto total = outFifoCount.announce (numSamples);
     storeIntoRing (outFifo[0], o0, left, numSamples);
     storeIntoRing (outFifo[1], o0, right, numSamples);
 
@@ -115,7 +105,7 @@ void WendraxAudioProcessor::publishOutput (const float* left, const float* right
     sumSquaresL = sumL;
     sumSquaresR = sumR;
 
-    outFifoCount.stored.store (total, std::memory_order_release);
+    outFifoCount.publish (total);
     outFifoWrite.store ((int) (((unsigned) o0 + (unsigned) numSamples) & (unsigned) fifoMask), std::memory_order_release);
 
     peakDbL.store (gainToDecibels (peakL), std::memory_order_release);
@@ -142,4 +132,14 @@ void WendraxAudioProcessor::resetMetering (bool bypassed) noexcept
     sumSquaresL = sumSquaresR = 0.0f;
     rmsSampleCount = 0;
     lastBypass = bypassed;
+}
+
+float WendraxAudioProcessor::getPeakDb (int channel) const noexcept
+{
+    return (channel == 0 ? peakDbL : peakDbR).load (std::memory_order_acquire);
+}
+
+float WendraxAudioProcessor::getRmsDb (int channel) const noexcept
+{
+    return (channel == 0 ? rmsDbL : rmsDbR).load (std::memory_order_acquire);
 }

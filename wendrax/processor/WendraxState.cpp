@@ -208,6 +208,12 @@ void WendraxAudioProcessor::saveSlot (int index)
     slots[(size_t) index] = parameters.copyState();
 }
 
+void WendraxAudioProcessor::saveActiveSlot()
+{
+    const juce::ScopedLock sl (slotLock);
+    saveSlot (activeSlot.load());
+}
+
 void WendraxAudioProcessor::copyToSlotA()
 {
     const juce::ScopedLock sl (slotLock);
@@ -291,14 +297,17 @@ void WendraxAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     readSettings (*this, tree);
 
-    double active = 0.0;
-    if (! readNumber (tree, activeSlotKey, active))
-        active = 0.0;
-    activeSlot.exchange ((int) juce::jlimit (0.0, 2.0, active));
+    double activeRead = 0.0;
+    if (! readNumber (tree, activeSlotKey, activeRead))
+        activeRead = 0.0;
+    activeSlot.exchange ((int) juce::jlimit (0.0, 2.0, activeRead));
 
     // Slot children, last to first, so that of two children with one index the earlier wins.
     // Only a parameter tree can become a slot; every child that carries an index leaves the
     // live tree.
+    const int active = activeSlot.load();
+    bool activeSlotInState = false;
+
     for (int i = tree.getNumChildren(); --i >= 0;)
     {
         auto child = tree.getChild (i);
@@ -323,6 +332,7 @@ void WendraxAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
             repairParameterValues (parameters, slotTree);
             slots[(size_t) index] = slotTree;
+            activeSlotInState = activeSlotInState || index == active;
         }
 
         tree.removeChild (i, nullptr);
@@ -330,8 +340,16 @@ void WendraxAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     repairParameterValues (parameters, tree);
 
-    const auto& live = slots[(size_t) activeSlot.load()];
-    parameters.replaceState (live.isValid() ? live : tree);
+    // A state without a slot for its active index carries its parameters only in the root's
+    // own children: those become the live state, and that slot takes them. (The root's
+    // settings were read above and are not parameters.)
+    if (! activeSlotInState)
+    {
+        tree.removeAllProperties (nullptr);
+        slots[(size_t) active] = tree;
+    }
+
+    parameters.replaceState (slots[(size_t) active]);
 
     fillEmptySlots();
     stateGeneration.fetch_add (1);

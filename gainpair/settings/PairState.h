@@ -1,34 +1,10 @@
 #pragma once
 
+#include "gainpair/settings/PairEditorSettings.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
-
-// The settings that the pair's editors own but the project keeps. They live in the processor so
-// that it saves them with its state and a newly opened editor finds them. Each processor of the
-// pair derives from this struct, so the settings read as its own members
-// (processor.editorWidth, processor.uiScale, ...).
-struct PairEditorSettings
-{
-    static constexpr int minEditorWidth = 300;
-    static constexpr int maxEditorWidth = 700;
-    static constexpr float minUiScale = 0.5f;
-    static constexpr float maxUiScale = 1.5f;
-
-    std::atomic<int> editorWidth { 300 };     // editor side length in pixels
-    std::atomic<bool> tooltipsOn { false };   // tooltips shown
-    std::atomic<bool> isSpanish { false };    // Spanish texts
-    std::atomic<float> uiScale { 1.0f };      // editor zoom factor
-    std::atomic<bool> meterHold { false };    // meter peak-hold mode
-};
-
-// Parameter pieces both plug-ins of the pair declare the same way.
-// A gain in dB as the host shows it: one decimal place and " dB" (6 reads "6.0 dB").
-juce::String dbValueToText (float valueDb, int maximumStringLength);
-// "linkID": "Link ID", integer 1 to 50, default 1.
-std::unique_ptr<juce::AudioParameterInt> createLinkIdParameter();
-// "bypass": "Bypass", off by default. An ordinary parameter: not declared as the host's bypass.
-std::unique_ptr<juce::AudioParameterBool> createBypassParameter();
+#include <memory>
 
 // The saved state of the pair: JUCE's binary XML of the parameter tree (root "PARAMETERS",
 // one "PARAM" child per parameter) with the attributes "uiScale", "editorWidth", "tooltipsOn",
@@ -54,9 +30,11 @@ namespace PairState
     // true when that integer is not 0.
     void applySettings (const juce::XmlElement& state, PairEditorSettings& settings);
 
-    // Replaces the parameter tree (under its lock) with a parsed state. A "PARAM" value that is
-    // not a finite number (as a float) is dropped, so that parameter takes its default; every other value is
-    // clamped into its parameter's range by the parameter itself.
+    // Replaces the parameter tree (under its lock) with a parsed state. Only the children
+    // that name the tree's own parameters (the last one for each) and their "id" and "value"
+    // are taken; every other attribute and child is left out. A "PARAM" value that is not a
+    // finite number (as a float) is dropped, so that parameter takes its default; every other
+    // value is clamped into its parameter's range by the parameter itself.
     void replaceParameters (const juce::XmlElement& state, juce::AudioProcessorValueTreeState& parameters);
 
     // parse, then applySettings, then replaceParameters. False (nothing changed) when the blob

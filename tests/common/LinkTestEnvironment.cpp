@@ -1,4 +1,4 @@
-#include "gainpair/link/LinkTestEnvironment.h"
+#include "common/LinkTestEnvironment.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "gainpair/link/PairState.h"
+#include "gainpair/settings/PairState.h"
 
 #include "shared/state/StateXml.h"
 
@@ -6,21 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
-
-juce::String dbValueToText (float valueDb, int)
-{
-    return juce::String (valueDb, 1) + " dB";
-}
-
-std::unique_ptr<juce::AudioParameterInt> createLinkIdParameter()
-{
-    return std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "linkID", 0 }, "Link ID", 1, 50, 1);
-}
-
-std::unique_ptr<juce::AudioParameterBool> createBypassParameter()
-{
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 0 }, "Bypass", false);
-}
 
 namespace PairState
 {
@@ -117,21 +102,37 @@ namespace PairState
 
     void replaceParameters (const juce::XmlElement& state, juce::AudioProcessorValueTreeState& parameters)
     {
-        juce::XmlElement copy (state);
-        copy.setTagName (parameters.state.getType().toString());
+        // Only what the tree knows is taken over: one "PARAM" per parameter with its id and
+        // value (of several naming one parameter the last counts, as the tree itself takes
+        // them). Anything else a state carries would stay in the tree and be written back with
+        // every later save.
+        juce::XmlElement clean (parameters.state.getType().toString());
 
-        for (auto* child : copy.getChildIterator())
+        for (auto* child : state.getChildIterator())
         {
-            if (! child->hasAttribute ("value"))
+            const auto id = child->getStringAttribute ("id");
+
+            if (parameters.getParameter (id) == nullptr)
                 continue;
 
+            auto* param = clean.getChildByAttribute ("id", id);
+
+            if (param == nullptr)
+            {
+                param = clean.createNewChildElement ("PARAM");
+                param->setAttribute ("id", id);
+            }
+
+            param->removeAttribute ("value");
+
             double value = 0.0;
-            if (! StateXml::parseFiniteDouble (child->getStringAttribute ("value"), value)
-                || ! std::isfinite ((float) value))
-                child->removeAttribute ("value");
+            if (child->hasAttribute ("value")
+                && StateXml::parseFiniteDouble (child->getStringAttribute ("value"), value)
+                && std::isfinite ((float) value))
+                param->setAttribute ("value", child->getStringAttribute ("value"));
         }
 
-        parameters.replaceState (juce::ValueTree::fromXml (copy));
+        parameters.replaceState (juce::ValueTree::fromXml (clean));
     }
 
     bool load (const void* data, int sizeInBytes,

@@ -1,0 +1,64 @@
+# Fixes to Debian's JUCE that the plug-ins need, kept as patch files in cmake/patches.
+# JUCE stays the system's dependency: each patch is applied at configure time to a copy of
+# the one source it changes, in the build folder, and the plug-ins compile that copy.
+
+find_program(KV_PATCH_PROGRAM patch REQUIRED)
+
+# kv_use_patched_vst3_wrapper()
+# Makes every VST3 plug-in of this directory compile JUCE's VST3 wrapper from a patched copy
+# (cmake/patches/juce-vst3-wrapper.patch: the bounds of the saved state's trailing private
+# section, and blocks longer than the prepared size processed in pieces). Fails the
+# configuration when the patch does not apply to the JUCE found.
+function(kv_use_patched_vst3_wrapper)
+    set(patch_file "${PROJECT_SOURCE_DIR}/cmake/patches/juce-vst3-wrapper.patch")
+    get_target_property(modules juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
+    set(relative "juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp")
+    set(original "${modules}/${relative}")
+    set(work "${CMAKE_BINARY_DIR}/juce_patched/work")
+    set(patched "${CMAKE_BINARY_DIR}/juce_patched/${relative}")
+
+    if(NOT EXISTS "${original}")
+        message(FATAL_ERROR "JUCE's VST3 wrapper is not at ${original}")
+    endif()
+
+    # The patch is written against the source with plain line feeds.
+    file(READ "${original}" text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    file(REMOVE_RECURSE "${work}")
+    file(WRITE "${work}/${relative}" "${text}")
+
+    execute_process(
+        COMMAND "${KV_PATCH_PROGRAM}" --batch --forward --fuzz=0 --no-backup-if-mismatch -p1
+                -d "${work}" -i "${patch_file}"
+        RESULT_VARIABLE result
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
+
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "cmake/patches/juce-vst3-wrapper.patch no longer applies to ${original}:\n${output}")
+    endif()
+
+    # Copied only when it changed, so that a new configuration does not rebuild the wrapper.
+    get_filename_component(patched_dir "${patched}" DIRECTORY)
+    file(MAKE_DIRECTORY "${patched_dir}")
+    file(COPY_FILE "${work}/${relative}" "${patched}" ONLY_IF_DIFFERENT)
+    file(REMOVE_RECURSE "${work}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch_file}" "${original}")
+
+    # JUCE's VST3 client target compiles juce_audio_plugin_client_VST3.cpp, which only includes
+    # the wrapper: compile the patched wrapper in its place.
+    get_target_property(sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+    list(LENGTH sources before)
+    list(FILTER sources EXCLUDE REGEX "/juce_audio_plugin_client_VST3\\.cpp$")
+    list(LENGTH sources after)
+    math(EXPR removed "${before} - ${after}")
+    if(NOT removed EQUAL 1)
+        message(FATAL_ERROR "JUCE's VST3 client target no longer compiles juce_audio_plugin_client_VST3.cpp")
+    endif()
+    list(APPEND sources "${patched}")
+    set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${sources}")
+
+    # The wrapper includes its neighbours as "../utility/...": found from the original folder.
+    set_source_files_properties("${patched}" PROPERTIES
+        INCLUDE_DIRECTORIES "${modules}/juce_audio_plugin_client/VST3")
+endfunction()

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shared/widgets/KestrovanKnob.h"
+#include "shared/widgets/KestrovanMeter.h"
+
+#include <functional>
+
+// The kit's friend accessors: tests drive the widgets' timers and the meter's hold clock by hand
+// and read the meter's settings, which nothing on screen shows until levels arrive.
+
+// The knob's animation timer: one tick is one 16 ms step of the trail, the flash and the fine rings.
+struct KnobTestAccess
+{
+    static void tick (KestrovanKnob& knob, int ticks = 1)
+    {
+        for (int i = 0; i < ticks; ++i)
+            knob.timerCallback();
+    }
+
+    static bool isAnimating (const KestrovanKnob& knob)  { return knob.isTimerRunning(); }
+};
+
+struct MeterTestAccess
+{
+    static void tick (KestrovanMeter& m, int ticks = 1)
+    {
+        for (int i = 0; i < ticks; ++i)
+            m.timerCallback();
+    }
+
+    static void setClock (KestrovanMeter& m, std::function<double()> clock)  { m.clock = std::move (clock); }
+
+    struct Settings { float attackMs, releaseMs, rmsWindowMs, brightness; };
+
+    static Settings settingsOf (const KestrovanMeter& m)
+    {
+        return { m.levels.getAttackMs(), m.levels.getReleaseMs(), m.levels.getRmsWindowMs(), m.brightness };
+    }
+};

@@ -1,0 +1,129 @@
+// What a host may hand each module that it should not: saved states with a broken trailing
+// section of the framework's own, and blocks longer than it announced.
+#include "Bundles.h"
+#include "HostFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+    class HostileHost : public ::testing::TestWithParam<BundleCase>
+    {
+    protected:
+        ScopedTemporaryHome home;
+
+        std::unique_ptr<juce::AudioPluginInstance> load()
+        {
+            return loadThroughJuceHost (bundleFile (GetParam().bundlePath));
+        }
+    };
+
+    // Left and right differ, so that a sample taken from the wrong channel shows.
+    void fillSignal (juce::AudioBuffer<float>& buffer, int startSample)
+    {
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto n = (float) (startSample + i);
+            buffer.setSample (0, i, 0.4f * std::sin (0.013f * n));
+            buffer.setSample (1, i, 0.3f * std::cos (0.029f * n) - 0.1f);
+        }
+    }
+}
+
+TEST_P (HostileHost, StateWithAnImpossiblePrivateSectionSizeChangesNothing)
+{
+    // The carrier is a real state of another instance, so that a state that got through would
+    // change the first parameter.
+    auto source = load();
+    auto plugin = load();
+    ASSERT_NE (source, nullptr);
+    ASSERT_NE (plugin, nullptr);
+    source->getParameters()[0]->setValueNotifyingHost (0.3f);
+
+    juce::MemoryBlock carrierState, before;
+    source->getStateInformation (carrierState);
+    plugin->getStateInformation (before);
+    const float valueBefore = plugin->getParameters()[0]->getValue();
+    ASSERT_NE (valueBefore, source->getParameters()[0]->getValue());
+
+    // The component's bytes end with: int64 0, the private data, its int64 size, "JUCEPrivateData".
+    const auto component = componentBytes (carrierState);
+    const size_t identifierSize = std::strlen ("JUCEPrivateData");
+    ASSERT_GT (component.getSize(), identifierSize + 16);
+    ASSERT_EQ (std::memcmp ((const char*) component.getData() + component.getSize() - identifierSize,
+                            "JUCEPrivateData", identifierSize), 0);
+
+    for (const juce::uint64 declared : { (juce::uint64) 0x7FFFFFF0, (juce::uint64) 0xFFFFFFFF,
+                                         (juce::uint64) 0xFFFFFFFFFFFFFFFFull, (juce::uint64) component.getSize() })
+    {
+        SCOPED_TRACE (juce::String::toHexString ((juce::int64) declared).toStdString());
+        auto hostile = component;
+        std::memcpy ((char*) hostile.getData() + hostile.getSize() - identifierSize - 8, &declared, 8);
+        const auto hostState = hostStateWith (hostile);
+        plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+        juce::MemoryBlock after;
+        plugin->getStateInformation (after);
+        EXPECT_EQ (after, before);
+        EXPECT_EQ (plugin->getParameters()[0]->getValue(), valueBefore);
+    }
+
+    // The carrier itself, unharmed, loads.
+    plugin->setStateInformation (carrierState.getData(), (int) carrierState.getSize());
+    EXPECT_NEAR (plugin->getParameters()[0]->getValue(), source->getParameters()[0]->getValue(), 1.0e-4f);
+}
+
+TEST_P (HostileHost, BlockLongerThanAnnouncedComesOutAsInShorterBlocks)
+{
+    struct Case { int announced, sent; };
+    const Case cases[] = { { 512, 65536 }, { 8192, 8193 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.sent) + " samples after " + juce::String (c.announced));
+        auto plugin = load();
+        auto reference = load();
+        ASSERT_NE (plugin, nullptr);
+        ASSERT_NE (reference, nullptr);
+
+        for (auto* p : { plugin.get(), reference.get() })
+        {
+            p->getParameters()[0]->setValueNotifyingHost (0.3f);
+            p->prepareToPlay (48000.0, c.announced);
+        }
+
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> whole (2, c.sent);
+        fillSignal (whole, 0);
+        plugin->processBlock (whole, midi);
+
+        // The same signal in blocks of the announced size.
+        juce::AudioBuffer<float> expected (2, c.sent);
+        for (int start = 0; start < c.sent; start += c.announced)
+        {
+            const int n = juce::jmin (c.announced, c.sent - start);
+            juce::AudioBuffer<float> piece (2, n);
+            fillSignal (piece, start);
+            reference->processBlock (piece, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                expected.copyFrom (ch, start, piece, ch, 0, n);
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            SCOPED_TRACE (ch);
+            EXPECT_EQ (std::memcmp (whole.getReadPointer (ch), expected.getReadPointer (ch),
+                                    sizeof (float) * (size_t) c.sent), 0);
+            EXPECT_EQ (whole.getSample (ch, c.sent - 1), expected.getSample (ch, c.sent - 1));
+        }
+
+        plugin->releaseResources();
+        reference->releaseResources();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Modules, HostileHost, ::testing::ValuesIn (bundles()),
+                          [] (const auto& info) { return std::string (info.param.name); });

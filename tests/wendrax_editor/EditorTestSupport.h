@@ -1,0 +1,132 @@
+#pragma once
+
+#include "wendrax/editor/WendraxAudioProcessorEditor.h"
+#include "common/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace edtest
+{
+    using Editor = WendraxAudioProcessorEditor;
+
+    // A processor and, while open, its editor (visible, on no desktop: painted into images and
+    // driven through its children's own mouse handlers).
+    struct EditorRig
+    {
+        std::unique_ptr<WendraxAudioProcessor> processor = std::make_unique<WendraxAudioProcessor>();
+        std::unique_ptr<Editor> editor;
+
+        EditorRig& open()
+        {
+            editor = std::make_unique<Editor> (*processor);
+            editor->setVisible (true);
+            return *this;
+        }
+
+        void close() { editor.reset(); }
+
+        // A child of the editor by its component ID (the member's name).
+        template <typename T = juce::Component>
+        T& find (const juce::String& id) const
+        {
+            auto* c = dynamic_cast<T*> (editor->findChildWithID (id));
+            if (c == nullptr)
+                throw std::runtime_error (("no child " + id).toStdString());
+            return *c;
+        }
+
+        void tick (int n = 1)
+        {
+            for (int i = 0; i < n; ++i)
+                editor->timerCallback();
+        }
+
+        juce::Image paint() const
+        {
+            juce::Image img (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+            juce::Graphics g (img);
+            editor->paintEntireComponent (g, true);
+            return img;
+        }
+
+        void setParam (const char* id, float value)
+        {
+            auto* p = processor->parameters.getParameter (id);
+            p->setValueNotifyingHost (p->convertTo0to1 (value));
+        }
+
+        float raw (const char* id) const
+        {
+            return processor->parameters.getRawParameterValue (id)->load();
+        }
+
+        juce::MemoryBlock saveState() const
+        {
+            juce::MemoryBlock b;
+            processor->getStateInformation (b);
+            return b;
+        }
+
+        void loadState (const juce::MemoryBlock& b)
+        {
+            processor->setStateInformation (b.getData(), (int) b.getSize());
+        }
+    };
+
+    inline juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods, int clicks = 1)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods,
+                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &c, &c, now, p, now, clicks, false);
+    }
+
+    inline juce::Point<float> centreOf (juce::Component& c)
+    {
+        return { c.getWidth() * 0.5f, c.getHeight() * 0.5f };
+    }
+
+    // A plain left click in the middle of a component, through its own handlers.
+    inline void click (juce::Component& c, int modifierFlags = 0)
+    {
+        const juce::ModifierKeys down (modifierFlags | juce::ModifierKeys::leftButtonModifier);
+        c.mouseDown (mouseEvent (c, centreOf (c), down));
+        c.mouseUp (mouseEvent (c, centreOf (c), juce::ModifierKeys (modifierFlags)));
+    }
+
+    // A framework button's click (posted as a message, as the framework does).
+    inline void press (juce::Button& b)
+    {
+        b.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    inline bool near (juce::Colour a, juce::Colour b, int tolerance)
+    {
+        return std::abs ((int) a.getRed() - (int) b.getRed()) <= tolerance
+            && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= tolerance
+            && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerance
+            && std::abs ((int) a.getAlpha() - (int) b.getAlpha()) <= tolerance;
+    }
+
+    // The editor's tooltip windows (there should be one while tooltips are on, else none).
+    inline std::vector<juce::TooltipWindow*> tooltipWindowsOf (juce::Component& editor)
+    {
+        std::vector<juce::TooltipWindow*> found;
+        for (auto* c : editor.getChildren())
+            if (auto* t = dynamic_cast<juce::TooltipWindow*> (c))
+                found.push_back (t);
+        return found;
+    }
+
+    // A tooltip as a control reports it (knobs, toggle buttons, meters, header buttons).
+    inline juce::String tooltipOf (juce::Component& c)
+    {
+        if (auto* client = dynamic_cast<juce::TooltipClient*> (&c))
+            return client->getTooltip();
+        return "<no tooltip client>";
+    }
+}

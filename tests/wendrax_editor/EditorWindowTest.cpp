@@ -1,0 +1,210 @@
+// The windows the editor opens, on a real X server (xvfb-run): the analyser window behind
+// "Graphic" and the help window behind "?" with its two toggles.
+#include "EditorTestSupport.h"
+#include "common/TolerantXErrors.h"
+
+using namespace edtest;
+
+namespace
+{
+    using R = juce::Rectangle<int>;
+
+    template <typename T>
+    T* findOnDesktop()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = dynamic_cast<T*> (desktop.getComponent (i)))
+                return c;
+        return nullptr;
+    }
+
+    class EditorWindows : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            xtest::installTolerantErrorHandler();
+
+            if (! xtest::displayAvailable())
+                GTEST_SKIP() << "no X display";
+        }
+
+        // The editor as the host shows it: a window of its own on the desktop.
+        void openOnDesktop()
+        {
+            rig.open();
+            rig.editor->setTopLeftPosition (600, 100);
+            rig.editor->addToDesktop (0);
+            rig.editor->setVisible (true);
+            testloop::run (30);
+        }
+
+        void clickGraphic()
+        {
+            click (rig.find<WXButton> ("graphicButton"));
+            testloop::run (30);
+        }
+
+        EditorRig rig;
+    };
+}
+
+TEST_F (EditorWindows, GraphicOpensTheAnalyserBesideThePluginWindowAndItsCloseButtonUnlightsIt)
+{
+    openOnDesktop();
+    auto& graphic = rig.find<WXButton> ("graphicButton");
+    EXPECT_EQ (findOnDesktop<AnalyserWindow>(), nullptr);
+
+    clickGraphic();
+    auto* window = findOnDesktop<AnalyserWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (graphic.getToggleState());
+
+    // Snapped: 4 px to the right of the plug-in window, centred on it vertically.
+    ASSERT_TRUE (window->isSnappedToPlugin());
+    const auto plugin = rig.editor->getScreenBounds();
+    EXPECT_EQ (window->getX(), plugin.getRight() + 4);
+    EXPECT_EQ (window->getY(), plugin.getY() + (plugin.getHeight() - window->getHeight()) / 2);
+
+    rig.tick();
+    EXPECT_TRUE (rig.processor->analyserOpen.load());
+
+    // Its close button hides it and unlights "Graphic"; the window itself stays.
+    window->closeButtonPressed();
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_FALSE (graphic.getToggleState());
+    rig.tick();
+    EXPECT_FALSE (rig.processor->analyserOpen.load());
+
+    // "Graphic" again shows the same window, placed again next to the moved plug-in window.
+    rig.editor->setTopLeftPosition (200, 150);
+    clickGraphic();
+    EXPECT_EQ (findOnDesktop<AnalyserWindow>(), window);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getX(), rig.editor->getScreenBounds().getRight() + 4);
+
+    // And off hides it without deleting it.
+    clickGraphic();
+    EXPECT_EQ (findOnDesktop<AnalyserWindow>(), window);
+    EXPECT_FALSE (window->isVisible());
+}
+
+TEST_F (EditorWindows, TheAnalyserReopensWithTheNextEditorAsTheUserLeftIt)
+{
+    openOnDesktop();
+    clickGraphic();
+    rig.close();
+    EXPECT_TRUE (rig.processor->analyserOpen.load());
+    EXPECT_EQ (findOnDesktop<AnalyserWindow>(), nullptr);
+
+    openOnDesktop();
+    auto* window = findOnDesktop<AnalyserWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (rig.find<WXButton> ("graphicButton").getToggleState());
+
+    // Closed while the window exists but is hidden: not reopened.
+    clickGraphic();
+    rig.close();
+    EXPECT_FALSE (rig.processor->analyserOpen.load());
+    openOnDesktop();
+    EXPECT_EQ (findOnDesktop<AnalyserWindow>(), nullptr);
+}
+
+TEST_F (EditorWindows, ALoadedStateOpensOrClosesTheAnalyserWithoutBeingOverwritten)
+{
+    juce::MemoryBlock withAnalyser, without;
+    {
+        EditorRig source;
+        without = source.saveState();
+        source.processor->analyserOpen = true;
+        withAnalyser = source.saveState();
+    }
+
+    openOnDesktop();
+    rig.tick();
+    rig.loadState (withAnalyser);
+    rig.tick (3);
+
+    auto* window = findOnDesktop<AnalyserWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (rig.find<WXButton> ("graphicButton").getToggleState());
+    EXPECT_TRUE (rig.processor->analyserOpen.load());
+
+    rig.loadState (without);
+    rig.tick (3);
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_FALSE (rig.find<WXButton> ("graphicButton").getToggleState());
+    EXPECT_FALSE (rig.processor->analyserOpen.load());
+}
+
+//==============================================================================
+TEST_F (EditorWindows, HelpButtonShowsAndHidesTheHelpWindowBesideThePluginWindow)
+{
+    openOnDesktop();
+    auto& help = rig.find<juce::TextButton> ("helpButton");
+
+    press (help);
+    auto* window = findOnDesktop<HelpWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    const auto plugin = rig.editor->getScreenBounds();
+    EXPECT_EQ (window->getBounds(), HelpWindow::placementBeside (plugin, window->getWidth(), window->getHeight()));
+    EXPECT_EQ (window->getName(), "Help");
+
+    press (help);
+    EXPECT_FALSE (window->isVisible());
+
+    // Tooltips switched on meanwhile: the third press shows the panel with "Tooltips" ticked.
+    rig.editor->setTooltipsEnabled (true);
+    press (help);
+    EXPECT_EQ (findOnDesktop<HelpWindow>(), window);
+    EXPECT_TRUE (window->isVisible());
+    auto* panel = dynamic_cast<HelpPanel*> (window->getContentComponent());
+    ASSERT_NE (panel, nullptr);
+    EXPECT_TRUE (panel->tooltipsToggle.getToggleState());
+
+    // The editor closes with the help window open: the window goes, the panel was the editor's.
+    rig.close();
+    EXPECT_EQ (findOnDesktop<HelpWindow>(), nullptr);
+}
+
+TEST_F (EditorWindows, HelpPanelTogglesSwitchTheEditorAndAreRemembered)
+{
+    openOnDesktop();
+    press (rig.find<juce::TextButton> ("helpButton"));
+    auto* window = findOnDesktop<HelpWindow>();
+    ASSERT_NE (window, nullptr);
+    auto& panel = *dynamic_cast<HelpPanel*> (window->getContentComponent());
+
+    panel.languageToggle.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (rig.processor->languageSpanish.load());
+    EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").getTitle(), "Ancho");
+    EXPECT_EQ (window->getName(), "Ayuda");
+    EXPECT_EQ (panel.textView.getText(), panel.getHelpText (true));
+
+    panel.tooltipsToggle.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (rig.processor->tooltipsEnabled.load());
+    EXPECT_EQ (tooltipWindowsOf (*rig.editor).size(), 1u);
+
+    // Reopened with both saved: Spanish, tooltips on, and the caption of a Spanish start.
+    rig.close();
+    openOnDesktop();
+    press (rig.find<juce::TextButton> ("helpButton"));
+    window = findOnDesktop<HelpWindow>();
+    ASSERT_NE (window, nullptr);
+    auto& reopened = *dynamic_cast<HelpPanel*> (window->getContentComponent());
+    EXPECT_EQ (reopened.tooltipsToggle.getButtonText(), "Mostrar Tooltips");
+    EXPECT_TRUE (reopened.tooltipsToggle.getToggleState());
+    EXPECT_TRUE (reopened.languageToggle.getToggleState());
+    EXPECT_EQ (window->getName(), "Ayuda");
+
+    // Any click on "Espanol" gives the caption back.
+    reopened.languageToggle.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (reopened.tooltipsToggle.getButtonText(), "Tooltips");
+    EXPECT_FALSE (rig.processor->languageSpanish.load());
+    EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").getTitle(), "Width");
+}

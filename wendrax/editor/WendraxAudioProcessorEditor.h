@@ -1,0 +1,215 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "shared/help/HelpLooks.h"
+#include "shared/help/HelpPanel.h"
+#include "shared/help/HelpWindow.h"
+#include "shared/help/StaticBackground.h"
+#include "shared/widgets/KestrovanKnob.h"
+#include "shared/widgets/KestrovanMeter.h"
+#include "wendrax/editor/AnalyserWindow.h"
+#include "wendrax/editor/WXButton.h"
+#include "wendrax/processor/WendraxAudioProcessor.h"
+
+#include <array>
+#include <memory>
+
+// One direction of the particles that travel along a linked knob row's line: `count` particles
+// at `positions` (0 at knob A, 1 at knob B), `pending` still to be released.
+struct FlowStream
+{
+    static constexpr int capacity = 12;
+
+    int count = 0;
+    float positions[capacity] {};
+    int pending = 0;
+    float spawnTimer = 0.0f;
+};
+
+// The particle record of one linked knob row.
+struct LinkFlow
+{
+    juce::Component* knobA = nullptr;
+    juce::Component* knobB = nullptr;
+    juce::Slider* sliderA = nullptr;
+    juce::Slider* sliderB = nullptr;
+    int* state = nullptr;            // the row's entry in the editor's link states
+    FlowStream forward, backward;
+    double lastA = 0.0, lastB = 0.0;
+};
+
+// Wendrax's editor: a tall, narrow window whose controls sit on a 216 x 464 design grid between
+// a 30 px header and a 28 px footer, stretched to the window's size.
+//
+// It follows the processor by polling: a 16 ms timer on the message thread feeds the meters and
+// brings every indicator in line with the parameters. Knobs are bound through slider
+// attachments; toggle buttons write their parameters and are set back from them by the timer.
+// Settings the project keeps (width, language, tooltips, meter hold, active slot) live in the
+// processor; when the host loads a state while the editor is open, the editor re-reads them.
+//
+// The class spans several files by concern: the window and its layout and painting, the
+// controls, the timer and slots, the texts, and the links between control pairs.
+class WendraxAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::Timer
+{
+public:
+    explicit WendraxAudioProcessorEditor (WendraxAudioProcessor&);
+    ~WendraxAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void timerCallback() override;
+
+    //==============================================================================
+    // Size rules: 300 .. 540 px wide, the height following at the ratio 12 : 29.
+    static constexpr int minWidth = 300, maxWidth = 540, minHeight = 725, maxHeight = 1304;
+    static constexpr double aspectRatio = 0.41379310344827586;
+
+    // The size an editor opens at for a stored width.
+    static juce::Rectangle<int> initialSize (int storedWidth) noexcept;
+
+    //==============================================================================
+    // Value texts of the gain and frequency knobs.
+    static juce::String gainToText (double value);
+    static double textToGain (const juce::String& text);
+    static juce::String freqToText (double value);
+    static double textToFreq (const juce::String& text);
+
+    //==============================================================================
+    void selectSlot (int index);
+    void refreshSlotButtons();
+    void setAnalyserShown (bool shouldBeShown);
+    void onAnalyserClosed();
+    void showHelp();
+
+    void setLanguage (bool spanish);
+    void setTooltipsEnabled (bool on);
+    void applyMeterSettings (float attackMs, float releaseMs, float rmsWindowMs, float brightness);
+
+    // The red veil over the controls while the plug-in is bypassed; clicks pass through it.
+    class BypassOverlay : public juce::Component
+    {
+    public:
+        bool active = false;    // the writer repaints the overlay when it changes
+
+        void mouseDown (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+    };
+
+private:
+    //==============================================================================
+    // Window, layout and painting.
+    void applyInitialSize();
+    void paintStaticLayer (juce::Graphics&) const;
+
+    // A control and its rectangle on the design grid (x, y from the bottom of the header).
+    struct PlacedControl
+    {
+        juce::Component* component;
+        const char* name;
+        float x, y, width, height;
+    };
+    std::array<PlacedControl, 35> placedControls();
+
+    void drawKnobPanel (juce::Graphics&, const juce::Component& top, const juce::Component& bottom, float designX) const;
+    void paintDividers (juce::Graphics&) const;
+    void paintSeparatorAndLowerArea (juce::Graphics&) const;
+    void paintChannelLetters (juce::Graphics&) const;
+    void paintKnobPanels (juce::Graphics&) const;
+    float scaleX() const noexcept;
+
+    // Controls and parameter binding. The knobs in the order of their attachments, with what
+    // the editor gives each (options: see the controls' file).
+    struct KnobSetup
+    {
+        KestrovanKnob* knob;
+        const char* label;
+        double minimum, maximum, interval, resetValue;
+        const char* parameterId;
+        int options;
+        double midPoint;
+        const char* tooltip;
+    };
+    std::array<KnobSetup, 20> knobSetups();
+    void setupKnobs();
+    void setupToggleButtons();
+    void setupMeters();
+    void setupHeaderButtons();
+    void setupKnob (KestrovanKnob&, const juce::String& label, double minimum, double maximum,
+                    double interval, double resetValue);
+    void rebuildAttachments();
+    void applyTextFunctionsAndSkews();
+    static void styleSlotButton (juce::TextButton&, bool active);
+    void writeToggle (const char* parameterId, bool on);
+    bool paramIsOn (const char* parameterId) const;
+    void onPairedToggle (int row, const char* ownId, bool on, WXButton& partner, const char* partnerId);
+    void toggleApOrder (WXButton& own, const char* ownId, WXButton& partner, const char* partnerId);
+    void connectHoldMirror (KestrovanMeter& own, KestrovanMeter& other);
+
+    // Timer duties.
+    void followLoadedState();
+    void refreshOrderButtons();
+    void refreshToggleStates();
+
+    // Texts.
+    void wireHelpPanel();
+    void onTooltipsToggled (bool on);
+    void onLanguageToggled (bool spanish);
+
+    // Links between control pairs (their own file).
+    void loadLinkStates();
+    void wireLinks();
+    void initLinkFlows();
+    void captureLinkLastValues();
+    void pushLinksToProcessor();
+    void tickLinkFlows();
+    void refreshKnobLinkIndicators();
+    void refreshButtonLinkColours();
+    void refreshGroupLinkButtons();
+    void toggleApGroupLink();
+    void toggleApGroupInvertedLink();
+    void mirrorLinkedToggle (int state, bool on, WXButton& partner, const char* partnerId);
+    void paintLinkLayer (juce::Graphics&);
+
+    //==============================================================================
+    WendraxAudioProcessor& processor;
+
+    KestrovanKnob gainKnobL, panKnobL, delayKnobL, apFreqKnobL, apPhaseKnobL, apQKnobL,
+                  gainKnobR, panKnobR, delayKnobR, apFreqKnobR, apPhaseKnobR, apQKnobR;
+    WXButton apOrderButtonL, apOrderButtonR, apLinkButton, apInvLinkButton;
+    KestrovanKnob widthKnob, asymmetryKnob, rotationKnob, trimOutKnob, midGainKnob, sideGainKnob,
+                  monoFreqKnob, monoIntensityKnob;
+    KestrovanMeter meterL, meterR;
+    WXButton polarityButtonL, polarityButtonR, muteButtonL, muteMidButton, muteSideButton, muteButtonR,
+             monoButton, bypassButton, graphicButton;
+    juce::TextButton slotButtonA, slotButtonB, slotButtonC, copyToAButton, helpButton;
+    HeaderBtnLAF headerLAF;
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 20> attachments;
+    int separatorY = 0;
+    int headerHeight = 0;
+    int footerHeight = 0;
+    bool isConstructed = false;
+    juce::Rectangle<int> logoBounds;
+    std::unique_ptr<AnalyserWindow> analyserWindow;
+    HelpPanel helpPanel;
+    bool isSpanish = false;
+    std::unique_ptr<HelpWindow> helpWindow;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    bool tooltipsOn = false;
+    SmallTooltipLAF tooltipLAF;
+    bool linkGuard = false;
+    std::array<LinkFlow, 8> linkFlows {};
+    double linkLastValues[16] { 0, 0, 0, 0, 1000, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1 };
+    int linkStates[12] {};
+    BypassOverlay bypassOverlay;
+
+    // The processor's state generation last followed: a host state load advances it.
+    juce::uint32 followedStateGeneration = 0;
+
+    // Everything painted beneath the controls apart from the link layer depends only on the size.
+    StaticBackground staticLayer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WendraxAudioProcessorEditor)
+};

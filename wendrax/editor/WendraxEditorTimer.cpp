@@ -1,0 +1,199 @@
+// Wendrax's editor: the 16 ms timer, the slot buttons, the analyser and help buttons.
+#include "wendrax/editor/WendraxAudioProcessorEditor.h"
+
+#include "wendrax/editor/WendraxEditorLook.h"
+
+void WendraxAudioProcessorEditor::timerCallback()
+{
+    followLoadedState();
+
+    meterL.pushLevels (processor.getPeakDb (0), processor.getRmsDb (0));
+    meterR.pushLevels (processor.getPeakDb (1), processor.getRmsDb (1));
+
+    pushLinksToProcessor();
+    tickLinkFlows();
+
+    processor.analyserOpen.exchange (analyserWindow != nullptr && analyserWindow->isVisible());
+
+    refreshKnobLinkIndicators();
+    refreshOrderButtons();
+
+    polarityButtonL.setToggleState (paramIsOn ("polarityL"));
+    polarityButtonR.setToggleState (paramIsOn ("polarityR"));
+
+    refreshButtonLinkColours();
+    refreshGroupLinkButtons();
+    refreshToggleStates();
+
+    const bool bypassed = paramIsOn ("bypass");
+    if (bypassOverlay.active != bypassed)
+    {
+        bypassOverlay.active = bypassed;
+        bypassOverlay.repaint();
+    }
+}
+
+void WendraxAudioProcessorEditor::refreshOrderButtons()
+{
+    struct Side
+    {
+        WXButton& order;
+        KestrovanKnob& q;
+        KestrovanKnob& freq;
+        bool second, active;
+    };
+
+    const auto raw = [this] (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); };
+    const Side sides[] = {
+        { apOrderButtonL, apQKnobL, apFreqKnobL, raw ("apOrder2L") > 0.5f, raw ("apPhaseL") > 0.1f },
+        { apOrderButtonR, apQKnobR, apFreqKnobR, raw ("apOrder2R") > 0.5f, raw ("apPhaseR") > 0.1f },
+    };
+
+    for (const auto& s : sides)
+    {
+        s.order.setText (s.second ? "2nd" : "1st");
+        s.order.onColour = ! s.active ? WendraxLook::orderInactive
+                         : s.second   ? WendraxLook::violet
+                                      : WendraxLook::gold;
+        s.order.setToggleState (true);
+    }
+
+    // A Q knob only matters for a second-order filter with some phase.
+    for (const auto& s : sides)
+        s.q.setEnabled (s.second && s.active);
+
+    for (const auto& s : sides)
+        s.q.setAlpha (s.q.isEnabled() ? 1.0f : 0.3f);
+
+    for (const auto& s : sides)
+        s.q.arcHighlight = s.second;
+
+    for (const auto& s : sides)
+        s.freq.setAlpha (s.active ? 1.0f : 0.3f);
+
+    monoFreqKnob.setAlpha (processor.parameters.getRawParameterValue ("monoMakerInt")->load() > 0.5f ? 1.0f : 0.3f);
+}
+
+void WendraxAudioProcessorEditor::refreshToggleStates()
+{
+    muteButtonL.setToggleState (paramIsOn ("muteL"));
+    muteButtonR.setToggleState (paramIsOn ("muteR"));
+    muteMidButton.setToggleState (paramIsOn ("muteMid"));
+    muteSideButton.setToggleState (paramIsOn ("muteSide"));
+    monoButton.setToggleState (paramIsOn ("mono"));
+    bypassButton.setToggleState (paramIsOn ("bypass"));
+}
+
+//==============================================================================
+void WendraxAudioProcessorEditor::followLoadedState()
+{
+    // A state the host loaded while the editor is open: show its settings, and never write the
+    // editor's older copies over them.
+    const auto generation = processor.getStateGeneration();
+    if (generation == followedStateGeneration)
+        return;
+
+    followedStateGeneration = generation;
+
+    refreshSlotButtons();
+
+    const bool hold = processor.meterHold.load();
+    for (auto* m : { &meterL, &meterR })
+        if (m->isHoldMode() != hold)
+            m->setHoldMode (hold);
+
+    const bool spanish = processor.languageSpanish.load();
+    if (spanish != isSpanish)
+    {
+        helpPanel.tooltipsToggle.setButtonText (spanish ? "Mostrar Tooltips" : "Tooltips");
+        setLanguage (spanish);
+    }
+
+    const bool tooltips = processor.tooltipsEnabled.load();
+    helpPanel.setTooltipsState (tooltips);
+    setTooltipsEnabled (tooltips);
+
+    const bool analyserShown = analyserWindow != nullptr && analyserWindow->isVisible();
+    if (processor.analyserOpen.load() != analyserShown)
+    {
+        graphicButton.setToggleState (! analyserShown);
+        setAnalyserShown (! analyserShown);
+    }
+
+    loadLinkStates();
+}
+
+//==============================================================================
+void WendraxAudioProcessorEditor::selectSlot (int index)
+{
+    // Stores the live state into the active slot and installs slot `index`, under the slot lock;
+    // a slot without a state switches nothing.
+    processor.switchToSlot (index);
+    rebuildAttachments();
+    refreshSlotButtons();
+}
+
+void WendraxAudioProcessorEditor::refreshSlotButtons()
+{
+    const int active = processor.getActiveSlot();
+    styleSlotButton (slotButtonA, active == 0);
+    styleSlotButton (slotButtonB, active == 1);
+    styleSlotButton (slotButtonC, active == 2);
+    copyToAButton.setVisible (active != 0);
+
+    for (auto* b : { &slotButtonA, &slotButtonB, &slotButtonC, &copyToAButton })
+        b->repaint();
+}
+
+//==============================================================================
+void WendraxAudioProcessorEditor::setAnalyserShown (bool shouldBeShown)
+{
+    if (! shouldBeShown)
+    {
+        if (analyserWindow != nullptr)
+            analyserWindow->setVisible (false);
+        return;
+    }
+
+    if (analyserWindow == nullptr)
+    {
+        analyserWindow = std::make_unique<AnalyserWindow> (processor);
+        analyserWindow->onClose = [this] { onAnalyserClosed(); };
+        analyserWindow->setLanguage (processor.languageSpanish.load());
+    }
+
+    if (analyserWindow->isSnappedToPlugin())
+    {
+        // Beside the plug-in window, vertically centred on it; not kept on screen.
+        const auto plugin = getTopLevelComponent()->getScreenBounds();
+        const auto w = analyserWindow->getWidth(), h = analyserWindow->getHeight();
+        analyserWindow->setBounds (plugin.getRight() + 4, plugin.getY() + (plugin.getHeight() - h) / 2, w, h);
+    }
+
+    analyserWindow->setVisible (true);
+    analyserWindow->toFront (false);
+}
+
+void WendraxAudioProcessorEditor::onAnalyserClosed()
+{
+    graphicButton.setToggleState (false);
+}
+
+//==============================================================================
+void WendraxAudioProcessorEditor::showHelp()
+{
+    if (helpWindow == nullptr)
+    {
+        helpWindow = std::make_unique<HelpWindow> (helpPanel);
+    }
+    else if (helpWindow->isVisible())
+    {
+        helpWindow->setVisible (false);
+        return;
+    }
+
+    helpPanel.setTooltipsState (tooltipsOn);
+    helpPanel.setVisible (true);
+    helpWindow->showBeside (*this, false);
+    helpWindow->setLanguage (isSpanish);
+}
