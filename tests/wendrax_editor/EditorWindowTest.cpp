@@ -113,6 +113,31 @@ TEST_F (EditorWindows, TheAnalyserReopensWithTheNextEditorAsTheUserLeftIt)
     EXPECT_EQ (findOnDesktop<AnalyserWindow>(), nullptr);
 }
 
+TEST_F (EditorWindows, TheAnalyserFollowsTheEditorsLanguage)
+{
+    const auto english = juce::String::fromUTF8 (u8"Analyser — Wendrax");
+    const auto spanish = juce::String::fromUTF8 (u8"Analizador — Wendrax");
+
+    // Opened while the editor speaks Spanish: Spanish from the start.
+    rig.processor->languageSpanish = true;
+    openOnDesktop();
+    clickGraphic();
+    auto* window = findOnDesktop<AnalyserWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getName(), spanish);
+
+    // Switched on the help panel while the window is open: the window follows at once.
+    press (rig.find<juce::TextButton> ("helpButton"));
+    auto* help = findOnDesktop<HelpWindow>();
+    ASSERT_NE (help, nullptr);
+    auto& panel = *dynamic_cast<HelpPanel*> (help->getContentComponent());
+    panel.languageToggle.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (window->getName(), english);
+
+    panel.languageToggle.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (window->getName(), spanish);
+}
+
 TEST_F (EditorWindows, ALoadedStateOpensOrClosesTheAnalyserWithoutBeingOverwritten)
 {
     juce::MemoryBlock withAnalyser, without;
