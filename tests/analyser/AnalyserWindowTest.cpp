@@ -240,6 +240,38 @@ TEST_F (AnalyserOnScreen, SavedPositionsOffEveryDisplayAndOversizedSizesAreMende
     }
 }
 
+TEST_F (AnalyserOnScreen, ASavedPositionLeftOfTheMainDisplayIsKeptWhenADisplayIsThere)
+{
+    // X11 places every display at non-negative coordinates; a second display left of the main
+    // one, as other systems report it, is added to the run's list for this test only.
+    struct DisplayToTheLeft
+    {
+        DisplayToTheLeft() : displays (const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays())),
+                             saved (displays.displays)
+        {
+            auto left = displays.displays.getReference (0);
+            left.isMain = false;
+            left.totalArea = left.totalArea.withX (-left.totalArea.getWidth());
+            left.userArea = left.totalArea;
+            left.topLeftPhysical = left.totalArea.getPosition();
+            displays.displays.add (left);
+        }
+
+        ~DisplayToTheLeft() { displays.displays = saved; }
+
+        juce::Displays& displays;
+        juce::Array<juce::Displays::Display> saved;
+    };
+
+    ASSERT_FALSE (juce::Desktop::getInstance().getDisplays().displays.isEmpty());
+    DisplayToTheLeft leftDisplay;
+
+    processor->analyserWinX = -500;
+    processor->analyserWinY = 120;
+    auto window = open();
+    EXPECT_EQ (window->getPosition(), juce::Point<int> (-500, 120));
+}
+
 // Mend: a host state load while the window is open must not be overwritten by the window's
 // older settings on its next tick; the window takes the loaded ones instead.
 TEST_F (AnalyserOnScreen, AStateLoadedWhileOpenIsTakenNotOverwritten)
