@@ -5,6 +5,7 @@
 #include "wendrax/editor/AnalyserLook.h"
 #include "wendrax/editor/AnalyserWindow.h"
 #include "common/MessageLoop.h"
+#include "common/OnScreenTest.h"
 #include "common/TolerantXErrors.h"
 #include "common/WindowClicks.h"
 
@@ -73,17 +74,9 @@ namespace analysertest
         clickAt (window, window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat());
     }
 
-    class AnalyserOnScreen : public ::testing::Test
+    class AnalyserOnScreen : public OnScreenTest
     {
     protected:
-        void SetUp() override
-        {
-            xtest::installTolerantErrorHandler();
-
-            if (! xtest::displayAvailable())
-                GTEST_SKIP() << "no X display";
-        }
-
         std::unique_ptr<AnalyserWindow> open (WendraxAudioProcessor& p)
         {
             auto w = std::make_unique<AnalyserWindow> (p);

@@ -1,6 +1,7 @@
 // The help window on a real X server (xvfb-run): placement, showing and hiding, and the
 // no-activate behaviour that keeps keyboard focus with the host.
 #include "shared/help/HelpWindow.h"
+#include "common/OnScreenTest.h"
 #include "common/TolerantXErrors.h"
 #include "common/MessageLoop.h"
 #include "common/WindowClicks.h"
@@ -44,17 +45,9 @@ namespace
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
     };
 
-    class HelpWindowOnScreen : public ::testing::Test
+    class HelpWindowOnScreen : public OnScreenTest
     {
     protected:
-        void SetUp() override
-        {
-            xtest::installTolerantErrorHandler();
-
-            if (! xtest::displayAvailable())
-                GTEST_SKIP() << "no X display";
-        }
-
         HelpPanel panel { "English help\n", "Ayuda en espanol\n" };
     };
 }

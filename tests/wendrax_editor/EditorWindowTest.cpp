@@ -1,7 +1,7 @@
 // The windows the editor opens, on a real X server (xvfb-run): the analyser window behind
 // "Graphic" and the help window behind "?" with its two toggles.
 #include "EditorTestSupport.h"
-#include "common/TolerantXErrors.h"
+#include "common/OnScreenTest.h"
 
 using namespace edtest;
 
@@ -19,17 +19,9 @@ namespace
         return nullptr;
     }
 
-    class EditorWindows : public ::testing::Test
+    class EditorWindows : public OnScreenTest
     {
     protected:
-        void SetUp() override
-        {
-            xtest::installTolerantErrorHandler();
-
-            if (! xtest::displayAvailable())
-                GTEST_SKIP() << "no X display";
-        }
-
         // The editor as the host shows it: a window of its own on the desktop.
         void openOnDesktop()
         {

@@ -37,13 +37,24 @@ namespace
         c.setWantsKeyboardFocus (false);
         c.setMouseClickGrabsKeyboardFocus (false);
     }
+
+    // A part of the window's content: it never takes the keyboard focus and works on the
+    // window's own state.
+    class ContentPart : public juce::Component
+    {
+    public:
+        explicit ContentPart (AnalyserWindow& w) : window (w) { wantsNoFocus (*this); }
+
+    protected:
+        AnalyserWindow& window;
+    };
 }
 
 //==============================================================================
-class AnalyserWindow::RootComp : public juce::Component
+class AnalyserWindow::RootComp : public ContentPart
 {
 public:
-    explicit RootComp (AnalyserWindow& w) : window (w) { wantsNoFocus (*this); }
+    using ContentPart::ContentPart;
 
     void paint (juce::Graphics& g) override
     {
@@ -57,29 +68,23 @@ public:
         window.cfgComp->setBounds (l.column);
         window.settingsButton.setBounds (l.gear);
     }
-
-private:
-    AnalyserWindow& window;
 };
 
-class AnalyserWindow::MainComp : public juce::Component
+class AnalyserWindow::MainComp : public ContentPart
 {
 public:
-    explicit MainComp (AnalyserWindow& w) : window (w) { wantsNoFocus (*this); }
+    using ContentPart::ContentPart;
 
     void paint (juce::Graphics& g) override
     {
         window.paintDisplay (g, getWidth(), getHeight());
     }
-
-private:
-    AnalyserWindow& window;
 };
 
-class AnalyserWindow::CfgComp : public juce::Component
+class AnalyserWindow::CfgComp : public ContentPart
 {
 public:
-    explicit CfgComp (AnalyserWindow& w) : window (w) { wantsNoFocus (*this); }
+    using ContentPart::ContentPart;
 
     void paint (juce::Graphics& g) override
     {
@@ -92,9 +97,6 @@ public:
     {
         window.layoutColumn();
     }
-
-private:
-    AnalyserWindow& window;
 };
 
 //==============================================================================
