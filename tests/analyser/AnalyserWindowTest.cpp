@@ -272,6 +272,23 @@ TEST_F (AnalyserOnScreen, ASavedPositionLeftOfTheMainDisplayIsKeptWhenADisplayIs
     EXPECT_EQ (window->getPosition(), juce::Point<int> (-500, 120));
 }
 
+TEST_F (AnalyserOnScreen, SettingsChangedJustBeforeTheWindowGoesAreKept)
+{
+    // The editor may delete the window before its next tick has written the latest changes.
+    // No message loop runs between the changes and the deletion, so no tick comes between.
+    auto window = open();
+    knob (*window, "Zoom").setValue (2.0, juce::sendNotificationSync);
+    gear (*window).onClick();
+    button (*window, "Envelope").onClick();
+    knob (*window, "Rel Pan").setValue (0.9, juce::sendNotificationSync);
+    window.reset();
+
+    EXPECT_EQ (processor->analyserZoom.load(), 2.0f);
+    EXPECT_EQ (processor->analyserScopeMode.load(), 1);
+    EXPECT_NEAR (processor->analyserRelPan.load(), 0.9f, 1.0e-6f);
+    EXPECT_TRUE (processor->analyserCfgOpen.load());
+}
+
 // Mend: a host state load while the window is open must not be overwritten by the window's
 // older settings on its next tick; the window takes the loaded ones instead.
 TEST_F (AnalyserOnScreen, AStateLoadedWhileOpenIsTakenNotOverwritten)

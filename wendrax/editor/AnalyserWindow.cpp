@@ -160,6 +160,7 @@ AnalyserWindow::AnalyserWindow (WendraxAudioProcessor& p)
 AnalyserWindow::~AnalyserWindow()
 {
     stopTimer();
+    writeSettingsToProcessor();   // what changed since the last tick is not lost with the editor
     settingsButton.setLookAndFeel (nullptr);
     clearContentComponent();
 }
