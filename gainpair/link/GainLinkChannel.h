@@ -23,6 +23,7 @@ public:
     static constexpr int recordTimeoutMs = 6000;
     static constexpr float minGainDb = -48.0f;
     static constexpr float maxGainDb = 48.0f;
+    static constexpr float maxTotalDb = 60.0f;   // the most a Tessik applies: gain plus trim
 
     GainLinkChannel() = default;
     ~GainLinkChannel();

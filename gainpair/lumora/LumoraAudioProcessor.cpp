@@ -101,8 +101,12 @@ bool LumoraAudioProcessor::isBypassed() const noexcept
 
 float LumoraAudioProcessor::getTotalAppliedDb() const noexcept
 {
+    // The total is written by a Tessik in another process: a value that is not a finite number
+    // reads as none, any other is held within the range Tessik can apply.
     float total = 0.0f;
-    return link.readTotalApplied (total) ? total : 0.0f;
+    if (! link.readTotalApplied (total) || ! std::isfinite (total))
+        return 0.0f;
+    return juce::jlimit (-GainLinkChannel::maxTotalDb, GainLinkChannel::maxTotalDb, total);
 }
 
 bool LumoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

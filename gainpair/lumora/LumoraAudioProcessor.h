@@ -85,7 +85,8 @@ public:
     // The gain as received: the own gain, or the master's while a slave sees a fresh record.
     float getDisplayGainDb() const noexcept { return displayGainDb.load(); }
 
-    // The compensation the partner Tessik applies, from the link record (0 while unmapped).
+    // The compensation the partner Tessik applies, from the link record: finite, within
+    // -60..+60 dB (0 while unmapped or when the record holds no number).
     float getTotalAppliedDb() const noexcept;
 
     // Input levels in dB (floor -100): the last block's peak and the RMS over at least 512

@@ -80,8 +80,8 @@ private:
 
     // The partner's gain comes from another process: an accepted value is held within
     // Lumora's range, and the total Tessik applies within the sum of both ranges.
-    static constexpr float maxPeerGainDb = 48.0f;
-    static constexpr float maxTotalDb = 60.0f;
+    static constexpr float maxPeerGainDb = GainLinkChannel::maxGainDb;
+    static constexpr float maxTotalDb = GainLinkChannel::maxTotalDb;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 

@@ -130,7 +130,12 @@ namespace
 
 void open()
 {
-    const juce::URL page (url);
+    open (url);
+}
+
+void open (const char* constantUrl)
+{
+    const juce::URL page (constantUrl);
 
     if (auto& l = launcher())
         l (page);

@@ -36,6 +36,9 @@ namespace MakerPage
     // Opens the page through the current launcher (the default browser unless replaced).
     void open();
 
+    // Opens another of the maker's pages the same way. Pass only constant addresses.
+    void open (const char* constantUrl);
+
     // Replaces the way the page is opened, for the whole process (tests record the call instead
     // of starting a browser). An empty function restores the default browser.
     using Launcher = std::function<void (const juce::URL&)>;

@@ -7,7 +7,6 @@
 #include "common/MessageLoop.h"
 #include "common/OnScreenTest.h"
 #include "common/TolerantXErrors.h"
-#include "common/WindowClicks.h"
 
 #include <gtest/gtest.h>
 
@@ -66,17 +65,15 @@ namespace analysertest
         return *content->getChildComponent (0);
     }
 
-    using testwindow::clickAt;
-    using testwindow::windowIdOf;
-
-    inline void click (juce::Component& window, juce::Component& target)
-    {
-        clickAt (window, window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat());
-    }
-
     class AnalyserOnScreen : public OnScreenTest
     {
     protected:
+        // A click on the middle of a component of the window.
+        void click (juce::Component& window, juce::Component& target)
+        {
+            clickAt (window, window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat());
+        }
+
         std::unique_ptr<AnalyserWindow> open (WendraxAudioProcessor& p)
         {
             auto w = std::make_unique<AnalyserWindow> (p);

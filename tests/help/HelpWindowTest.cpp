@@ -2,17 +2,13 @@
 // no-activate behaviour that keeps keyboard focus with the host.
 #include "shared/help/HelpWindow.h"
 #include "common/OnScreenTest.h"
-#include "common/TolerantXErrors.h"
 #include "common/MessageLoop.h"
-#include "common/WindowClicks.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
     using R = juce::Rectangle<int>;
-    using testwindow::clickAt;
-    using testwindow::windowIdOf;
 
     void pump (int ms = 30)
     {

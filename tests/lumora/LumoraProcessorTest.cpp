@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
@@ -385,4 +386,30 @@ TEST_F (LumoraProcessor, StateLoadWhileAudioRuns)
     stop = true;
     audio.join();
     EXPECT_TRUE (finite.load());
+}
+
+TEST_F (LumoraProcessor, CompensationReadOutIsFiniteAndInRange)
+{
+    // The total comes from another process's Tessik: whatever it wrote, the editor gets a
+    // finite number within what a Tessik can apply.
+    LumoraAudioProcessor p;
+    const int id = p.getCurrentLinkId();
+    ASSERT_GE (id, 1);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct { float written, read; } cases[] = {
+        { -4.0f, -4.0f },
+        { 59.5f, 59.5f },
+        { 75.0f, 60.0f },
+        { -1.0e30f, -60.0f },
+        { std::numeric_limits<float>::quiet_NaN(), 0.0f },
+        { inf, 0.0f },
+        { -inf, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        sandbox.writer (id).writeTotalApplied (c.written);
+        EXPECT_EQ (p.getTotalAppliedDb(), c.read) << "written " << c.written;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "common/CommaDecimalLocale.h"
+#include "common/StandInProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 namespace
 {
     // The smallest processor that owns a parameter tree like the pair's.
-    struct TreeOwner : juce::AudioProcessor, PairEditorSettings
+    struct TreeOwner : StandInProcessor, PairEditorSettings
     {
         TreeOwner()
             : parameters (*this, nullptr, "PARAMETERS", layout())
@@ -39,20 +40,6 @@ namespace
             p->setValueNotifyingHost (p->convertTo0to1 (v));
         }
 
-        const juce::String getName() const override { return "TreeOwner"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
         void getStateInformation (juce::MemoryBlock& dest) override { PairState::write (parameters, *this, dest); }
         void setStateInformation (const void* d, int n) override { PairState::load (d, n, parameters, *this); }
 

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "gainpair/editor/FlowDots.h"
+#include "gainpair/editor/PairLayout.h"
+#include "gainpair/editor/PairTexts.h"
+#include "gainpair/editor/SmallComboLAF.h"
+#include "gainpair/settings/PairEditorSettings.h"
+#include "shared/help/HelpLooks.h"
+#include "shared/help/HelpPanel.h"
+#include "shared/help/HelpWindow.h"
+#include "shared/help/StaticBackground.h"
+#include "shared/widgets/KestrovanKnob.h"
+#include "shared/widgets/KestrovanMeter.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+// What the frame reads and writes of its editor's processor: the parameter tree ("linkID" and
+// "bypass"), the settings the editors own and the processor keeps, and the meter's levels in dB
+// (written by the audio thread).
+struct PairEditorSources
+{
+    juce::AudioProcessorValueTreeState& parameters;
+    PairEditorSettings& settings;
+    const std::atomic<float>& peakDb;
+    const std::atomic<float>& rmsDb;
+};
+
+/*  The frame both editors of the gain pair are built on: a square window of 300 to 700 pixels
+    laid out at s = width / 300 with an optional UI scale on top; the painted chrome, bypass LED
+    and soft panels; the Link ID label and box, the help button and the header zones; the
+    read-out grid, the status band, the bypass button and the meter; help, language and
+    tooltips; and the flow dots. Message thread only.
+
+    What an editor built on it provides:
+    - its PairPlugin and PairEditorSources to the constructor;
+    - in its own constructor, the frame's construction steps in its order, with its own steps
+      between them: addLinkIdControls, addReadOuts, addStatusLabel, addBypassButton, addMeter,
+      then addHelpAndLanguage, applySavedUiScale and, last, finishConstruction. It registers its
+      knobs with setKnobs before the first of those steps that lays out or sets texts
+      (addHelpAndLanguage);
+    - bypassLedColour (the LED's colour now) and, optionally, languageChanged (its own texts);
+    - timerCallback (the frame starts the 16 ms timer), calling the shared duties in its order:
+      feedMeter, showReadOuts, checkUiScaleDrift, runOutFlow / runInFlow / dropInFlow, repaint;
+    - resized and paint overrides that call the frame's first, then place or paint its own parts.
+
+    What it gets: the frame's controls below (protected), layout() with the frame's bounds, the
+    parameter helpers and the settings. The frame's destructor does the whole teardown (timer,
+    help window, tooltip window, callbacks, looks); an editor only drops what it added itself. */
+class PairEditorFrame : public juce::AudioProcessorEditor,
+                        protected juce::Timer
+{
+public:
+    ~PairEditorFrame() override;
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+
+    // The host's display scale: the UI scale applies on top of it.
+    void setScaleFactor (float hostScale) override;
+
+    // Zooms the whole editor by `scale` (within the saved setting's range) and brings its own
+    // size back to 300 x 300.
+    void setUiScale (float scale);
+
+    //==============================================================================
+    // Help, language and tooltips.
+    void showHelp();        // the "?" button: shows the help window beside the editor, or hides it
+    void openWebPage();     // the logo: the plug-in's product page in the default browser
+    void setTooltipsEnabled (bool on);
+    void setLanguage (bool spanish);
+
+    // The meter's settings panel changed: the meter takes the values (they are not saved).
+    void applyMeterSettings (float attackMs, float releaseMs, float rmsWindowMs, float brightness);
+
+protected:
+    PairEditorFrame (PairPlugin, PairEditorSources);
+
+    //==============================================================================
+    // Construction steps, called by the editor's constructor in its own order.
+    void setKnobs (KestrovanKnob& mainKnob, KestrovanKnob& adjustableKnob);
+    void addLinkIdControls();      // "Link ID" label and box, attached to "linkID"
+    void addBypassButton();        // the invisible bypass button, attached to "bypass"
+    void addStatusLabel();
+    void addReadOuts();            // the two captions and the two values
+    void addMeter();               // callbacks and the saved hold mode
+    void addHelpAndLanguage();     // help button, zones, help panel, saved tooltips and language
+    void applySavedUiScale();
+    // Starts the editor at its saved width and the 16 ms timer. The flow dots start from these
+    // values (rounded to 0.1 dB), so opening an editor queues none.
+    void finishConstruction (double outFlowStartDb, double inFlowStartDb);
+
+    //==============================================================================
+    // What the editor tells the frame.
+    virtual juce::Colour bypassLedColour() = 0;
+    virtual void languageChanged (bool spanish);   // after the common texts; nothing by default
+
+    //==============================================================================
+    // Shared timer duties.
+    void feedMeter();
+    void showReadOuts (float gainDb, float compensationDb);   // a value that is not finite keeps the old text
+    void checkUiScaleDrift();
+    void runOutFlow (double watchedDb);   // queue and tick the out-flow dots
+    void runInFlow (double watchedDb);    // queue and tick the in-flow dots
+    void dropInFlow();                    // no in-flow now: its dots go, the next value queues five
+
+    //==============================================================================
+    // Parameters as the editors read them: the raw value, 0 when the tree lacks the parameter.
+    float rawParameter (const juce::String& id) const noexcept;
+    bool isBypassOn() const noexcept;
+
+    const PairLayout::Frame& layout() const noexcept { return frameLayout; }
+    float layoutScale() const noexcept;
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState& parameters;
+    PairEditorSettings& settings;
+    const PairPlugin plugin;
+
+private:
+    juce::SharedResourcePointer<SmallComboLAF> smallComboLAF;
+
+protected:
+    juce::Label linkIdLabel;
+    juce::Label gainCaptionLabel, gainValueLabel, compensationCaptionLabel, compensationValueLabel;
+    juce::Label bypassStatusLabel;
+    juce::ComboBox linkIdBox;
+    juce::ShapeButton bypassButton { "Bypass", juce::Colours::transparentBlack,
+                                     juce::Colours::transparentBlack, juce::Colours::transparentBlack };
+    KestrovanMeter meter;
+
+private:
+    std::unique_ptr<juce::ComboBoxParameterAttachment> linkIdAttachment;
+    std::unique_ptr<juce::ButtonParameterAttachment> bypassAttachment;
+
+    HeaderBtnLAF headerLAF;
+
+protected:
+    juce::TextButton helpButton { PairTexts::helpButtonText };
+    juce::TextButton logoZone, titleZone, linkZone, scaleZone;
+
+private:
+    HelpPanel helpPanel;
+    std::unique_ptr<HelpWindow> helpWindow;
+    SmallTooltipLAF tooltipLAF;
+    bool tooltipsEnabled = false;
+    bool constructionDone = false;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    FlowDots outFlow;
+    double outFlowLast = 0.0;
+    FlowDots inFlow;
+    float inFlowLast = 0.0f;
+
+    const std::atomic<float>& peakDb;
+    const std::atomic<float>& rmsDb;
+    KestrovanKnob* mainKnob = nullptr;
+    KestrovanKnob* adjustableKnob = nullptr;
+    PairLayout::Frame frameLayout;
+    float hostScale = 1.0f;
+
+    void styleHeaderButton();
+    void setUpHeaderZone (juce::TextButton&);
+    void showUiScaleMenu();
+    void applyScale (float uiScale);
+    float currentUiScale() const noexcept;
+
+    // The chrome and the soft panels depend only on the size: painted once per size and display
+    // scale, then copied by each paint.
+    StaticBackground background;
+
+    void paintChrome (juce::Graphics&);
+    void paintBypassLed (juce::Graphics&);
+    void paintSoftPanels (juce::Graphics&);
+    void paintFlow (juce::Graphics&, const FlowDots&, bool inward);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PairEditorFrame)
+};
+
+// The bypass icon in a 24 x 24 box: a ring open at the top and a stroke down into the gap.
+juce::Path makeBypassIconPath();

@@ -1,0 +1,75 @@
+#include "gainpair/editor/PairEditorFrame.h"
+
+#include "shared/help/EditorChrome.h"
+
+namespace
+{
+    constexpr int tooltipDelayMs = 1600;
+}
+
+void PairEditorFrame::showHelp()
+{
+    if (helpWindow != nullptr && helpWindow->isVisible())
+    {
+        helpWindow->setVisible (false);
+        return;
+    }
+
+    if (helpWindow == nullptr)
+        helpWindow = std::make_unique<HelpWindow> (helpPanel);
+
+    const bool spanish = helpPanel.isSpanish;
+    helpPanel.setTooltipsState (tooltipsEnabled);
+    helpPanel.showLanguage (spanish);
+    helpPanel.setVisible (true);
+
+    // The help window never takes activation, so it does not ask for keyboard focus either.
+    helpWindow->showBeside (*this, false);
+    helpWindow->setLanguage (spanish);
+}
+
+void PairEditorFrame::openWebPage()
+{
+    MakerPage::open (PairTexts::productPage (plugin));
+}
+
+void PairEditorFrame::setTooltipsEnabled (bool on)
+{
+    tooltipsEnabled = on;
+    settings.tooltipsOn.exchange (on);
+
+    if (on)
+    {
+        if (tooltipWindow != nullptr)
+            return;
+
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+        tooltipWindow->setLookAndFeel (&tooltipLAF);
+    }
+    else if (tooltipWindow != nullptr)
+    {
+        tooltipWindow->setLookAndFeel (nullptr);
+        tooltipWindow.reset();
+    }
+}
+
+void PairEditorFrame::setLanguage (bool spanish)
+{
+    settings.isSpanish.exchange (spanish);
+
+    helpPanel.setLanguage (spanish);
+    if (helpWindow != nullptr)
+        helpWindow->setLanguage (spanish);
+
+    logoZone.setTooltip (PairTexts::logoTooltip (plugin));
+    compensationCaptionLabel.setText (PairTexts::compensationCaption (spanish), juce::dontSendNotification);
+
+    linkZone.setTooltip (PairTexts::linkZoneTooltip (spanish));
+    linkIdBox.setTooltip (PairTexts::linkIdBoxTooltip (spanish));
+    if (adjustableKnob != nullptr)
+        adjustableKnob->setTooltip (PairTexts::adjustableKnobTooltip (spanish));
+    meter.setTooltip (PairTexts::meterTooltip (spanish));
+    helpButton.setTooltip (PairTexts::helpButtonTooltip (spanish));
+
+    languageChanged (spanish);
+}

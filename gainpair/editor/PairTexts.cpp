@@ -1,0 +1,149 @@
+#include "gainpair/editor/PairTexts.h"
+
+namespace PairTexts
+{
+namespace
+{
+    struct Bilingual
+    {
+        const char* english;
+        const char* spanish;
+    };
+
+    juce::String pick (const Bilingual& t, bool spanish)
+    {
+        return spanish ? t.spanish : t.english;
+    }
+
+    template <size_t n>
+    void appendLines (juce::String& text, const Bilingual (&lines)[n], bool spanish)
+    {
+        for (const auto& line : lines)
+            text << (spanish ? line.spanish : line.english) << "\n";
+    }
+
+    const Bilingual shortcutLines[] = {
+        { "Shortcuts", "Atajos" },
+        { "Shift + drag: Precision mode", "Shift + arrastrar: Modo precision" },
+        { "Scroll wheel: Change value by steps", "Rueda del raton: Cambia el valor por pasos" },
+        { "Double click: Type value manually", "Doble click: Escribe el valor manualmente" },
+        { "Ctrl + double click: Reset to default", "Ctrl + doble click: Reinicia al valor predeterminado" },
+        { "Alt + right click: Meter settings", "Alt + click derecho: Configuracion de medidores" },
+        { "Shift + click: Hold peak value mode", "Shift + click: Activa el modo sostenimiento (Hold) del valor pico" },
+    };
+
+    // A help text is its plug-in's introduction, the shortcuts both share and its controls,
+    // each block followed by an empty line, then the signature line.
+    template <size_t intro, size_t controls>
+    juce::String helpTextOf (const Bilingual (&introLines)[intro], const Bilingual (&controlLines)[controls],
+                             const char* signature, bool spanish)
+    {
+        juce::String text;
+        appendLines (text, introLines, spanish);
+        text << "\n";
+        appendLines (text, shortcutLines, spanish);
+        text << "\n";
+        appendLines (text, controlLines, spanish);
+        text << "\n" << signature << "\n";
+        return text;
+    }
+
+    const Bilingual lumoraIntro[] = {
+        { "Lumora", "Lumora" },
+        { "Place Lumora before and Tessik after", "Coloca Lumora antes y Tessik despues" },
+        { "any plugin in your chain.", "de cualquier plugin en tu cadena." },
+        { "Lumora adjusts the input signal and Tessik", "Lumora ajusta la senal de entrada y Tessik" },
+        { "automatically compensates the original level.", "compensa el nivel original automaticamente." },
+        { "Both plugins must share the same Link ID.", "Ambos plugins deben compartir el mismo Link ID." },
+    };
+
+    const Bilingual lumoraControls[] = {
+        { "Controls", "Controles" },
+        { "Bypass: Bypasses gain and compensation", "Bypass: Desactiva ganancia y compensacion" },
+        { "Link ID: Connect with Tessik plugin", "Link ID: Enlaza plugins con el mismo ID" },
+        { "Master M/S: Controls all instances with same ID", "Maestro M/S: Controla todos del mismo ID" },
+        { "Green slave: Receives values from Master", "Esclavo verde: Recibe valores del Maestro" },
+        { "Red slave: Waiting for Master", "Esclavo rojo: En espera del Maestro" },
+    };
+
+    const Bilingual tessikIntro[] = {
+        { "Tessik", "Tessik" },
+        { "Receives the gain value from the Lumora plugin", "Recibe el valor de ganancia del Lumora y aplica" },
+        { "and automatically applies the inverse compensation.", "automaticamente la compensacion inversa." },
+        { "The Trim knob adds fine adjustment on top.", "El knob Trim permite un ajuste fino adicional." },
+        { "Both plugins must share the same Link ID.", "Ambos plugins deben compartir el mismo Link ID." },
+    };
+
+    const Bilingual tessikControls[] = {
+        { "Controls", "Controles" },
+        { "Trim: Fine output adjustment (-12 to +12 dB)", "Trim: Ajuste fino de salida (-12 a +12 dB)" },
+        { "Bypass: Bypasses trim and compensation", "Bypass: Desactiva trim y compensacion" },
+        { "Link ID: Connect with Lumora plugin", "Link ID: Enlaza plugins con el mismo ID" },
+        { "Lumora: Value being compensated", "Lumora: Valor que se compensa" },
+        { "Compensation: Final gain applied to the signal", "Compensation: Ganancia total aplicada a la senal" },
+    };
+}
+
+const char* title (PairPlugin plugin) noexcept
+{
+    return plugin == PairPlugin::lumora ? "Lumora" : "Tessik";
+}
+
+const char* makerPage() noexcept
+{
+    return "https://kestrovane.com";
+}
+
+const char* productPage (PairPlugin plugin) noexcept
+{
+    return plugin == PairPlugin::lumora ? "https://kestrovane.com/lumora" : "https://kestrovane.com/tessik";
+}
+
+juce::String helpText (PairPlugin plugin, bool spanish)
+{
+    return plugin == PairPlugin::lumora
+        ? helpTextOf (lumoraIntro, lumoraControls, "Kestrovane - Lumora v2.0.0", spanish)
+        : helpTextOf (tessikIntro, tessikControls, "Kestrovane - Tessik v2.0.0", spanish);
+}
+
+juce::String logoTooltip (PairPlugin plugin)
+{
+    return juce::String (makerPage()) + "\n" + productPage (plugin);
+}
+
+juce::String linkZoneTooltip (bool spanish)
+{
+    return pick ({ "Connect plugins with the same ID", "Enlaza plugins con el mismo ID" }, spanish);
+}
+
+juce::String linkIdBoxTooltip (bool spanish)
+{
+    return pick ({ "Connect all plugins with the same ID", "Enlaza todos los plugins con el mismo ID" }, spanish);
+}
+
+juce::String adjustableKnobTooltip (bool spanish)
+{
+    return pick ({ "Shift + drag: Precision mode\nScroll wheel: Change value by steps\n"
+                   "Double click: Type value manually\nCtrl + double click: Reset to default",
+                   "Shift + arrastrar: Modo precision\nRueda del raton: Cambia el valor por pasos\n"
+                   "Doble click: Escribe el valor manualmente\nCtrl + doble click: Reinicia al valor predeterminado" },
+                 spanish);
+}
+
+juce::String meterTooltip (bool spanish)
+{
+    return pick ({ "Alt + right click: Settings\nShift + click: Hold peak value",
+                   "Alt + click derecho: Configuraciones\nShift + click: Sostenimiento del valor pico" },
+                 spanish);
+}
+
+juce::String helpButtonTooltip (bool spanish)
+{
+    return pick ({ "Open help panel", "Abrir panel de ayuda" }, spanish);
+}
+
+juce::String compensationCaption (bool spanish)
+{
+    return pick ({ "Compensation:", "Compensacion:" }, spanish);
+}
+}
