@@ -317,7 +317,10 @@ TEST_F (AnalyserOnScreen, AStateLoadedWhileOpenIsTakenNotOverwritten)
     });
 
     processor->setStateInformation (blob.getData(), (int) blob.getSize());
-    pump (150);
+
+    // The window follows on a tick; a few more ticks give it the chance to write over the load.
+    EXPECT_TRUE (waitFor ([&] { return window->getWidth() == 790; }));
+    pump (100);
 
     EXPECT_EQ (processor->analyserScopeMode.load(), 0);
     EXPECT_EQ (processor->analyserZoom.load(), 0.75f);
