@@ -272,7 +272,7 @@ TEST_F (AnalyserOnScreen, ASavedPositionLeftOfTheMainDisplayIsKeptWhenADisplayIs
     EXPECT_EQ (window->getPosition(), juce::Point<int> (-500, 120));
 }
 
-TEST_F (AnalyserOnScreen, SettingsChangedJustBeforeTheWindowGoesAreKept)
+TEST_F (AnalyserOnScreen, SettingsChangedJustBeforeTheWindowGoesAreKeptUnlessAStateWasLoaded)
 {
     // The editor may delete the window before its next tick has written the latest changes.
     // No message loop runs between the changes and the deletion, so no tick comes between.
@@ -287,6 +287,14 @@ TEST_F (AnalyserOnScreen, SettingsChangedJustBeforeTheWindowGoesAreKept)
     EXPECT_EQ (processor->analyserScopeMode.load(), 1);
     EXPECT_NEAR (processor->analyserRelPan.load(), 0.9f, 1.0e-6f);
     EXPECT_TRUE (processor->analyserCfgOpen.load());
+
+    // A state the host loaded after those changes wins over them, tick or no tick.
+    window = open();
+    knob (*window, "Zoom").setValue (3.5, juce::sendNotificationSync);
+    const auto blob = stateWith ([] (WendraxAudioProcessor& s) { s.analyserZoom = 0.6f; });
+    processor->setStateInformation (blob.getData(), (int) blob.getSize());
+    window.reset();
+    EXPECT_EQ (processor->analyserZoom.load(), 0.6f);
 }
 
 // Mend: a host state load while the window is open must not be overwritten by the window's

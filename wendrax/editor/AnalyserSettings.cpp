@@ -348,7 +348,11 @@ void AnalyserWindow::followStateLoad()
 void AnalyserWindow::writeSettingsToProcessor()
 {
     // Only what the window changed since it last wrote or read: a state the host loads between
-    // two ticks is never overwritten with older values.
+    // two ticks is never overwritten with older values. While a load is under way, or once one
+    // has finished that the window has not read yet, the load wins and nothing is written.
+    if (processor.isInstallingState() || processor.getStateGeneration() != stateGeneration)
+        return;
+
     const auto now = currentSettings();
 
     const auto sync = [] (auto value, auto last, auto& target)
