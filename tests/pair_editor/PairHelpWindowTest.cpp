@@ -39,7 +39,7 @@ namespace
             ASSERT_TRUE (testloop::run (2000, [&] { return e.isShowing(); }));
             e.grabKeyboardFocus();
             ASSERT_TRUE (testloop::run (2000, [&] { return keepsFocus (e); }));
-            xtest::bringToForeground ((unsigned long long) (juce::pointer_sized_uint) e.getPeer()->getNativeHandle());
+            xtest::bringToForeground (windowIdOf (e));
         }
 
         // The editor's window holds the platform's keyboard focus (not only the framework's
