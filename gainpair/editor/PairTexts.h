@@ -39,4 +39,7 @@ namespace PairTexts
     inline constexpr const char* gainCaption = "Lumora:";
     inline constexpr const char* linkIdCaption = "Link ID";
     inline constexpr const char* helpButtonText = "?";
+
+    // The status band while Lumora's side is bypassed (in both editors).
+    inline constexpr const char* gainBypassedStatus = "Bypassed\nGain + Compensation";
 }
