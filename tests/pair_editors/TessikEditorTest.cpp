@@ -105,37 +105,52 @@ TEST_F (TessikEditor, TheCompensationKnobIgnoresEveryGestureAndFollowsTheTimer)
     ASSERT_DOUBLE_EQ (knob.getValue(), -6.0);
     const auto parametersBefore = tessik->parameters.copyState().toXmlString();
     const juce::Point<float> centre (knob.getWidth() * 0.5f, knob.getHeight() * 0.4f);
+    const auto up = centre - juce::Point<float> (0.0f, 80.0f);
     const auto down = juce::ModifierKeys::leftButtonModifier;
+    const int shift = juce::ModifierKeys::shiftModifier, ctrl = juce::ModifierKeys::ctrlModifier,
+              alt = juce::ModifierKeys::altModifier;
 
-    // A drag, fine or not.
-    for (const int m : { 0, (int) juce::ModifierKeys::shiftModifier })
+    // Each gesture leaves the value, the link looks, the parameters and the value editor alone.
+    // The timer sets the value back before each one, so that each is judged on its own (and no
+    // message loop runs in between, where the editor's own timer would do the same).
+    auto expectUntouched = [&] (const char* gesture)
     {
+        SCOPED_TRACE (gesture);
+        EXPECT_DOUBLE_EQ (knob.getValue(), -6.0);
+        EXPECT_FALSE (hasValueEditor (knob));
+        EXPECT_TRUE (knob.invertedLinked);
+        EXPECT_FALSE (knob.linked);
+        EXPECT_EQ (tessik->parameters.copyState().toXmlString(), parametersBefore);
+    };
+
+    for (const int m : { 0, shift })
+    {
+        editor->timerCallback();
         knob.mouseDown (mouseEvent (knob, centre, juce::ModifierKeys (m | down)));
-        knob.mouseDrag (mouseEvent (knob, centre - juce::Point<float> (0.0f, 80.0f), juce::ModifierKeys (m | down)));
-        knob.mouseUp (mouseEvent (knob, centre - juce::Point<float> (0.0f, 80.0f), juce::ModifierKeys (m)));
+        knob.mouseDrag (mouseEvent (knob, up, juce::ModifierKeys (m | down)));
+        knob.mouseUp (mouseEvent (knob, up, juce::ModifierKeys (m)));
+        expectUntouched (m == 0 ? "drag" : "shift drag");
     }
 
-    // The wheel, with and without shift.
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = 1.0f;
-    knob.mouseWheelMove (mouseEvent (knob, centre, {}), wheel);
-    knob.mouseWheelMove (mouseEvent (knob, centre, juce::ModifierKeys::shiftModifier), wheel);
-
-    // Every double-click: plain (the value editor), ctrl (reset), shift and alt (link toggles).
-    for (const int m : { 0, (int) juce::ModifierKeys::ctrlModifier, (int) juce::ModifierKeys::shiftModifier,
-                         (int) juce::ModifierKeys::altModifier })
+    for (const int m : { 0, shift })
     {
+        editor->timerCallback();
+        knob.mouseWheelMove (mouseEvent (knob, centre, juce::ModifierKeys (m)), wheel);
+        expectUntouched (m == 0 ? "wheel" : "shift wheel");
+    }
+
+    // Plain (the value editor), ctrl (reset), shift and alt (the link toggles).
+    for (const auto& [m, name] : { std::pair<int, const char*> { 0, "double-click" }, { ctrl, "ctrl double-click" },
+                                   { shift, "shift double-click" }, { alt, "alt double-click" } })
+    {
+        editor->timerCallback();
         knob.mouseDown (mouseEvent (knob, centre, juce::ModifierKeys (m | down), 2));
         knob.mouseDoubleClick (mouseEvent (knob, centre, juce::ModifierKeys (m | down), 2));
         knob.mouseUp (mouseEvent (knob, centre, juce::ModifierKeys (m), 2));
+        expectUntouched (name);
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
-    EXPECT_DOUBLE_EQ (knob.getValue(), -6.0);
-    EXPECT_FALSE (hasValueEditor (knob));
-    EXPECT_TRUE (knob.invertedLinked);
-    EXPECT_FALSE (knob.linked);
-    EXPECT_EQ (tessik->parameters.copyState().toXmlString(), parametersBefore);
 
     // Still display only, and never dimmed: the timer moves it with the received gain.
     EXPECT_FALSE (knob.isEnabled());
