@@ -4,6 +4,8 @@
 //   build/bench/pair_editor/pair_editor_bench
 #include "tests/pair_editor/PairEditorTestSupport.h"
 
+#include "bench/common/FastestReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -47,28 +49,6 @@ namespace
     }
 
     constexpr int repetitions = 9;
-
-    // Keeps the fastest repetition of each case: other work on the machine only adds time.
-    class FastestReporter : public benchmark::ConsoleReporter
-    {
-    public:
-        std::map<std::string, double> fastestUs;
-
-        void ReportRuns (const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns (runs);
-            for (const auto& r : runs)
-            {
-                if (r.run_type != Run::RT_Iteration || r.iterations == 0)
-                    continue;
-                const double us = r.GetAdjustedRealTime();
-                const auto name = r.run_name.function_name + "/" + r.run_name.args;
-                auto it = fastestUs.find (name);
-                if (it == fastestUs.end() || us < it->second)
-                    fastestUs[name] = us;
-            }
-        }
-    };
 }
 
 BENCHMARK_CAPTURE (fullPaint, lumora, PairPlugin::lumora)->Arg (300)->Arg (700)->Repetitions (repetitions)

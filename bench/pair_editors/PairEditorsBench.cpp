@@ -8,7 +8,9 @@
 #include "common/LinkTimerTestAccess.h"
 #include "gainpair/lumora/LumoraAudioProcessorEditor.h"
 #include "gainpair/tessik/TessikAudioProcessorEditor.h"
-#include "pair_editor/PairEditorTestSupport.h"
+#include "tests/pair_editor/PairEditorTestSupport.h"
+
+#include "bench/common/FastestReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -163,28 +165,6 @@ namespace
     }
 
     constexpr int repetitions = 9;
-
-    // Keeps the fastest repetition of each case: other work on the machine only adds time.
-    class FastestReporter : public benchmark::ConsoleReporter
-    {
-    public:
-        std::map<std::string, double> fastestUs;
-
-        void ReportRuns (const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns (runs);
-            for (const auto& r : runs)
-            {
-                if (r.run_type != Run::RT_Iteration || r.iterations == 0)
-                    continue;
-                const double us = r.GetAdjustedRealTime();
-                const auto name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-                auto it = fastestUs.find (name);
-                if (it == fastestUs.end() || us < it->second)
-                    fastestUs[name] = us;
-            }
-        }
-    };
 }
 
 BENCHMARK (framePaint)->Arg (300)->Arg (700)->Repetitions (repetitions)->MinTime (0.2)->Unit (benchmark::kMicrosecond);

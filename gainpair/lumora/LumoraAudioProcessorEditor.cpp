@@ -6,16 +6,6 @@
 namespace
 {
     constexpr float slaveKnobAlpha = 0.45f;
-
-    juce::String titleTooltip (bool spanish)
-    {
-        return spanish ? "Ganancia de entrada con compensacion automatica" : "Input gain with automatic compensation";
-    }
-
-    juce::String bypassTooltip (bool spanish)
-    {
-        return spanish ? "Desactiva la ganancia y la compensacion" : "Bypasses gain and compensation";
-    }
 }
 
 LumoraAudioProcessorEditor::LumoraAudioProcessorEditor (LumoraAudioProcessor& p)
@@ -66,12 +56,6 @@ void LumoraAudioProcessorEditor::addLetterLabel()
     letterLabel.setColour (juce::Label::textColourId, PairColours::letterText);
     letterLabel.setInterceptsMouseClicks (false, false);
     addChildComponent (letterLabel);
-}
-
-void LumoraAudioProcessorEditor::languageChanged (bool spanish)
-{
-    titleZone.setTooltip (titleTooltip (spanish));
-    bypassButton.setTooltip (bypassTooltip (spanish));
 }
 
 //==============================================================================

@@ -30,7 +30,6 @@ public:
 
 private:
     juce::Colour bypassLedColour() override;
-    void languageChanged (bool spanish) override;
 
     void addGainKnob();
     void addLetterLabel();

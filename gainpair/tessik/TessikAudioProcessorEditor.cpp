@@ -26,16 +26,6 @@ namespace
         return { PairColours::ledGreen, "", std::nullopt };
     }
 
-    juce::String titleTooltip (bool spanish)
-    {
-        return spanish ? "Compensacion automatica de ganancia" : "Automatic gain compensation";
-    }
-
-    juce::String bypassTooltip (bool spanish)
-    {
-        return spanish ? "Desactiva trim y compensacion" : "Bypasses trim and compensation";
-    }
-
     juce::String compensationLabel (bool spanish)
     {
         return spanish ? "Compensacion" : "Compensation";
@@ -98,10 +88,8 @@ void TessikAudioProcessorEditor::addKnobs()
 
 void TessikAudioProcessorEditor::languageChanged (bool spanish)
 {
-    titleZone.setTooltip (titleTooltip (spanish));
     compensationKnob.setLabel (compensationLabel (spanish));
     compensationKnob.setTooltip (compensationTooltip (spanish));
-    bypassButton.setTooltip (bypassTooltip (spanish));
 }
 
 //==============================================================================

@@ -292,12 +292,7 @@ TEST_F (LumoraEditor, GainKnobAndOwnTextsInBothLanguages)
 TEST_F (LumoraEditor, ChildrenLieInTheirOrder)
 {
     auto editor = open<Editor> (*a);
-    juce::StringArray ids;
-    for (auto* c : editor->getChildren())
-        if (c->getComponentID().isNotEmpty())
-            ids.add (c->getComponentID());
-
-    EXPECT_EQ (ids.joinIntoString (" "),
+    EXPECT_EQ (childIdsOf (*editor),
                "linkIdLabel linkIdBox gainKnob bypassButton bypassStatusLabel letterLabel meter helpButton logoZone "
                "titleZone linkZone gainCaptionLabel gainValueLabel compensationCaptionLabel compensationValueLabel");
 }

@@ -3,8 +3,7 @@
 // Lumora and Tessik processors on a gain link redirected to a private sandbox with a manual
 // clock, their link timers ticked by hand, and the editors opened on them (visible, on no
 // desktop: painted into images and driven through their own handlers).
-#include "common/LinkTestEnvironment.h"
-#include "common/LinkTimerTestAccess.h"
+#include "common/LumoraLinkSteps.h"
 #include "gainpair/editor/PairLayout.h"
 #include "gainpair/lumora/LumoraAudioProcessorEditor.h"
 #include "gainpair/tessik/TessikAudioProcessorEditor.h"
@@ -42,28 +41,15 @@ namespace pairedtest
             return e;
         }
 
-        // One 100 ms period of Lumora's link timer: the clock moves on, then each processor ticks.
         template <typename... Ps>
-        void tick (Ps&... ps)
-        {
-            env.advance (100);
-            (LinkTimerTestAccess::tick (ps), ...);
-        }
+        void tick (Ps&... ps) { lumorasteps::tick (env, ps...); }
 
         template <typename... Ps>
-        void ticks (int n, Ps&... ps)
-        {
-            for (int i = 0; i < n; ++i)
-                tick (ps...);
-        }
+        void ticks (int n, Ps&... ps) { lumorasteps::ticks (env, n, ps...); }
 
-        // Moves a Lumora to another Link ID as the user would: the parameter, a block, a tick.
         void moveTo (LumoraAudioProcessor& p, int id)
         {
-            setParam (p, "linkID", (float) id);
-            block (p);
-            env.advance (1);
-            LinkTimerTestAccess::tick (p);
+            lumorasteps::moveTo (env, p, id);
             ASSERT_EQ (p.getCurrentLinkId(), id);
         }
 
@@ -95,6 +81,16 @@ namespace pairedtest
         if (c == nullptr)
             throw std::runtime_error (("no child " + id).toStdString());
         return *c;
+    }
+
+    // The component IDs of an editor's children, in the order they lie (bottom first).
+    inline juce::String childIdsOf (juce::Component& editor)
+    {
+        juce::StringArray ids;
+        for (auto* c : editor.getChildren())
+            if (c->getComponentID().isNotEmpty())
+                ids.add (c->getComponentID());
+        return ids.joinIntoString (" ");
     }
 
     inline juce::String textOf (juce::Component& editor, const juce::String& labelId)

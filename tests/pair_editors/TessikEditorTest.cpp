@@ -230,12 +230,7 @@ TEST_F (TessikEditor, KnobsAndOwnTextsInBothLanguages)
 TEST_F (TessikEditor, ChildrenLieInTheirOrder)
 {
     auto editor = open<Editor> (*tessik);
-    juce::StringArray ids;
-    for (auto* c : editor->getChildren())
-        if (c->getComponentID().isNotEmpty())
-            ids.add (c->getComponentID());
-
-    EXPECT_EQ (ids.joinIntoString (" "),
+    EXPECT_EQ (childIdsOf (*editor),
                "linkIdLabel linkIdBox gainCaptionLabel gainValueLabel compensationCaptionLabel compensationValueLabel "
                "bypassStatusLabel compensationKnob trimKnob bypassButton meter helpButton logoZone titleZone linkZone");
 }
