@@ -4,15 +4,14 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
-// Prints the runs as the console reporter does and keeps the fastest repetition of each case in
-// microseconds, by its name ("function" or "function/arguments"): other work on the machine only
-// adds time.
+// Prints the runs as usual and keeps each case's fastest repetition in milliseconds: on a shared
+// machine other work only adds time, so the minimum is the steadiest estimate of what the code
+// itself costs. A case is named "function" or, with arguments, "function/args".
 class FastestReporter : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> fastestUs;
+    std::map<std::string, double> fastestMs;
 
     void ReportRuns (const std::vector<Run>& runs) override
     {
@@ -21,11 +20,12 @@ public:
         {
             if (r.run_type != Run::RT_Iteration || r.iterations == 0)
                 continue;
-            const double us = r.GetAdjustedRealTime();
-            const auto name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-            auto it = fastestUs.find (name);
-            if (it == fastestUs.end() || us < it->second)
-                fastestUs[name] = us;
+            const double ms = r.GetAdjustedRealTime() * 1.0e3 / benchmark::GetTimeUnitMultiplier (r.time_unit);
+            const auto name = r.run_name.args.empty() ? r.run_name.function_name
+                                                      : r.run_name.function_name + "/" + r.run_name.args;
+            auto it = fastestMs.find (name);
+            if (it == fastestMs.end() || ms < it->second)
+                fastestMs[name] = ms;
         }
     }
 };

@@ -2,15 +2,12 @@
 // the software renderer, at 300 x 300 and at 700 x 700: the editor repaints itself completely
 // every 16 ms.
 //   build/bench/pair_editor/pair_editor_bench
-#include "tests/pair_editor/PairEditorTestSupport.h"
-
 #include "bench/common/FastestReporter.h"
+#include "tests/pair_editor/PairEditorTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace
 {
@@ -64,8 +61,8 @@ int main (int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks (&reporter);
 
     std::printf ("\none full paint of a pair editor, software renderer (fastest of %d)\n", repetitions);
-    for (const auto& [name, us] : reporter.fastestUs)
-        std::printf ("%-24s %8.0f us\n", name.c_str(), us);
+    for (const auto& [name, ms] : reporter.fastestMs)
+        std::printf ("%-24s %8.3f ms\n", name.c_str(), ms);
 
     benchmark::Shutdown();
     return 0;

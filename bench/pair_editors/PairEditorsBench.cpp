@@ -4,13 +4,12 @@
 // one knob), and one timer tick with its own work only (meter, read-outs, role or bypass state,
 // flow dots; the repaint it asks for is the paint above).
 //   build/bench/pair_editors/pair_editors_bench
+#include "bench/common/FastestReporter.h"
 #include "common/LinkTestEnvironment.h"
 #include "common/LinkTimerTestAccess.h"
 #include "gainpair/lumora/LumoraAudioProcessorEditor.h"
 #include "gainpair/tessik/TessikAudioProcessorEditor.h"
 #include "tests/pair_editor/PairEditorTestSupport.h"
-
-#include "bench/common/FastestReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -180,18 +179,18 @@ int main (int argc, char** argv)
     FastestReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
 
-    auto us = [&] (const std::string& name) { return reporter.fastestUs[name]; };
+    auto ms = [&] (const std::string& name) { return reporter.fastestMs[name]; };
 
     std::printf ("\nthe pair's editors on the message thread, software renderer (fastest of %d)\n", repetitions);
     for (const int size : { 300, 700 })
     {
         const auto arg = "/" + std::to_string (size);
-        const double frame = us ("framePaint" + arg);
-        std::printf ("full paint at %d: frame alone %7.0f us, Lumora %7.0f us (%.2f x), Tessik %7.0f us (%.2f x)\n", size,
-                     frame, us ("lumoraPaint" + arg), us ("lumoraPaint" + arg) / frame,
-                     us ("tessikPaint" + arg), us ("tessikPaint" + arg) / frame);
+        const double frame = ms ("framePaint" + arg);
+        std::printf ("full paint at %d: frame alone %.3f ms, Lumora %.3f ms (%.2f x), Tessik %.3f ms (%.2f x)\n", size,
+                     frame, ms ("lumoraPaint" + arg), ms ("lumoraPaint" + arg) / frame,
+                     ms ("tessikPaint" + arg), ms ("tessikPaint" + arg) / frame);
     }
-    std::printf ("timer tick: Lumora %.2f us, Tessik %.2f us\n", us ("lumoraTick"), us ("tessikTick"));
+    std::printf ("timer tick: Lumora %.2f us, Tessik %.2f us\n", 1.0e3 * ms ("lumoraTick"), 1.0e3 * ms ("tessikTick"));
 
     benchmark::Shutdown();
     return 0;

@@ -2,12 +2,12 @@
 // at 380 x 918, one full paint right after a resize (the kept background drawn anew), and one
 // timer tick with nothing changing, the repaints it asks for painted.
 //   build/bench/wendrax_editor/wendrax_editor_bench
+#include "bench/common/FastestReporter.h"
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 
 namespace
 {
@@ -104,28 +104,6 @@ namespace
 
         state.counters["repainted_px"] = area;
     }
-
-    // Keeps each benchmark's fastest repetition: on a shared machine the minimum is the
-    // steadiest estimate of what the code itself costs.
-    class FastestReporter : public benchmark::ConsoleReporter
-    {
-    public:
-        std::map<std::string, double> fastestMs;
-
-        void ReportRuns (const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns (runs);
-            for (const auto& r : runs)
-            {
-                if (r.run_type != Run::RT_Iteration)
-                    continue;
-                const double ms = r.GetAdjustedRealTime() * 1.0e3 / benchmark::GetTimeUnitMultiplier (r.time_unit);
-                auto it = fastestMs.find (r.run_name.function_name);
-                if (it == fastestMs.end() || ms < it->second)
-                    fastestMs[r.run_name.function_name] = ms;
-            }
-        }
-    };
 
     constexpr int repetitions = 9;
 }

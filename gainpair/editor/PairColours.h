@@ -14,11 +14,6 @@ namespace PairColours
     const juce::Colour statusRed      { 0xffff3333 };
     const juce::Colour comboBackground { 0xff1a1a1a };
 
-    // The help button.
-    const juce::Colour headerButton   { 0xff2a2a2a };
-    const juce::Colour headerText     { 0xffbbbbbb };
-    const juce::Colour headerTextOn   { 0xff000000 };
-
     // The bypass LED: green while everything runs, orange while one side is bypassed, red
     // while both are (Tessik).
     const juce::Colour ledGreen       { 0xff6abf69 };

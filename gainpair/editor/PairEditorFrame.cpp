@@ -168,10 +168,10 @@ void PairEditorFrame::addHelpAndLanguage()
 
 void PairEditorFrame::styleHeaderButton()
 {
-    helpButton.setColour (juce::TextButton::buttonColourId, PairColours::headerButton);
-    helpButton.setColour (juce::TextButton::textColourOffId, PairColours::headerText);
-    helpButton.setColour (juce::TextButton::textColourOnId, PairColours::headerTextOn);
-    helpButton.setColour (juce::TextButton::buttonOnColourId, PairColours::gold);
+    helpButton.setColour (juce::TextButton::buttonColourId, HeaderButtonColours::button);
+    helpButton.setColour (juce::TextButton::textColourOffId, HeaderButtonColours::text);
+    helpButton.setColour (juce::TextButton::textColourOnId, HeaderButtonColours::activeText);
+    helpButton.setColour (juce::TextButton::buttonOnColourId, HeaderButtonColours::active);
 }
 
 void PairEditorFrame::setUpHeaderZone (juce::TextButton& zone)

@@ -16,6 +16,16 @@ struct HeaderBtnLAF : public juce::LookAndFeel_V4
     static juce::Colour fillColourFor (juce::Colour background, bool highlighted, bool down) noexcept;
 };
 
+// Colours of the header buttons drawn with HeaderBtnLAF: dark with light text at rest; an
+// active one (Wendrax's current slot) gold with dark text.
+namespace HeaderButtonColours
+{
+    const juce::Colour button     { 0xff2a2a2a };
+    const juce::Colour text       { 0xffbbbbbb };
+    const juce::Colour active     { 0xffdaa520 };
+    const juce::Colour activeText { 0xff000000 };
+}
+
 // Look of the editors' tooltip windows: a small dark rounded box with light text of up to
 // three lines. The tooltip window's size and placement stay the framework's.
 struct SmallTooltipLAF : public juce::LookAndFeel_V4

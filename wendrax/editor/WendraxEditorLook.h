@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/help/HelpLooks.h"
 #include "shared/widgets/KitColours.h"
 
 // Colours of Wendrax's editor beyond the kit's (used by the editor's files only).
@@ -16,8 +17,8 @@ namespace WendraxLook
     const juce::Colour bypassTint    { 0x88333333 };
 
     // The header buttons: slot buttons light the active slot; "Copy A" and "?" stay inactive.
-    const juce::Colour headerButton       { 0xff2a2a2a };
-    const juce::Colour headerButtonText   { 0xffbbbbbb };
-    const juce::Colour headerButtonActive { 0xffdaa520 };
-    const juce::Colour headerButtonDark   { 0xff000000 };
+    const juce::Colour headerButton       = HeaderButtonColours::button;
+    const juce::Colour headerButtonText   = HeaderButtonColours::text;
+    const juce::Colour headerButtonActive = HeaderButtonColours::active;
+    const juce::Colour headerButtonDark   = HeaderButtonColours::activeText;
 }
