@@ -1,76 +1,23 @@
-// processBlock allocates nothing: every allocation of this program goes through the
-// counting operators below, and the count must not move while blocks are processed.
+// processBlock allocates nothing: every allocation of this program goes through the counting
+// operators of common/CountingAllocator.cpp, and the count must not move while blocks are processed.
 #include "ChainTestRig.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "common/CountingAllocator.h"
 
-namespace
-{
-    thread_local bool countingAllocations = false;
-    std::atomic<int> allocationsWhileCounting { 0 };
-
-    void* allocate (std::size_t size)
-    {
-        if (countingAllocations)
-            allocationsWhileCounting.fetch_add (1);
-        if (void* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-        throw std::bad_alloc();
-    }
-
-    void* allocateAligned (std::size_t size, std::align_val_t align)
-    {
-        if (countingAllocations)
-            allocationsWhileCounting.fetch_add (1);
-        const auto a = std::max ((std::size_t) align, sizeof (void*));
-        void* p = nullptr;
-        if (posix_memalign (&p, a, size == 0 ? a : size) == 0)
-            return p;
-        throw std::bad_alloc();
-    }
-
-    struct CountAllocations
-    {
-        CountAllocations() { countingAllocations = true; }
-        ~CountAllocations() { countingAllocations = false; }
-    };
-}
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate (size); } catch (...) { return nullptr; }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate (size); } catch (...) { return nullptr; }
-}
-void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+using countingalloc::CountAllocations;
 
 TEST (WendraxRealtime, CountingReallyCounts)
 {
     // The counter sees an allocation made while counting (so a zero below means something).
-    allocationsWhileCounting = 0;
+    countingalloc::reset();
     {
         CountAllocations counting;
         auto* p = new std::vector<float> (100);
         delete p;
     }
-    EXPECT_GE (allocationsWhileCounting.load(), 1);
+    EXPECT_GE (countingalloc::counted(), 1);
 }
 
 TEST (WendraxRealtime, ProcessBlockAllocatesNothing)
@@ -90,7 +37,7 @@ TEST (WendraxRealtime, ProcessBlockAllocatesNothing)
         { "monoMakerInt", 100.0f }, { "mono", 1.0f }, { "bypass", 1.0f }, { "bypass", 0.0f }, { "mono", 0.0f },
     };
 
-    allocationsWhileCounting = 0;
+    countingalloc::reset();
     int round = 0;
     for (int pass = 0; pass < 3; ++pass)
         for (int n : sizes)
@@ -108,5 +55,5 @@ TEST (WendraxRealtime, ProcessBlockAllocatesNothing)
             rig.process (block);
         }
 
-    EXPECT_EQ (allocationsWhileCounting.load(), 0);
+    EXPECT_EQ (countingalloc::counted(), 0);
 }

@@ -1,5 +1,6 @@
 // Writes the review sheet of the editor: 300, 380 and 540 wide in English, then 380 wide in
-// Spanish, bypassed, and with slot B active (other values). Named in the README.
+// Spanish, bypassed, with slot B active (other values), and with linked and inverted rows while
+// particles are in flight. Named in the README.
 #include "EditorTestSupport.h"
 
 using namespace edtest;
@@ -46,6 +47,36 @@ TEST (EditorSheet, WritesTheReviewSheet)
         rig.setParam ("monoMakerFreq", 120.0f);
         rig.setParam ("muteMid", 1.0f);
         rig.setParam ("polarityR", 1.0f);
+    }));
+
+    panels.push_back (render ("380, links and particles", 380, [] (EditorRig& rig)
+    {
+        auto& p = *rig.processor;
+        p.linkGain = 1;
+        p.linkDelay = -1;
+        p.linkPan = -1;        // set by shift: shown gold
+        p.linkMidSide = -1;
+        p.linkAsymRot = 1;
+        p.linkPol = -1;
+        p.linkMuteL = 1;
+        rig.editor.reset();
+        rig.open();
+        rig.setParam ("apPhaseL", 90.0f);
+        rig.setParam ("apPhaseR", 90.0f);
+        rig.setParam ("apOrder2L", 1.0f);
+        rig.setParam ("apOrder2R", 1.0f);
+        click (rig.find ("apLinkButton"));
+        rig.tick();
+
+        turn (rig.find<KestrovanKnob> ("gainKnobL"), 1.5);
+        turn (rig.find<KestrovanKnob> ("delayKnobR"), 0.05);
+        turn (rig.find<KestrovanKnob> ("apPhaseKnobL"), 95.0);
+        turn (rig.find<KestrovanKnob> ("panKnobR"), -1.0);
+        turn (rig.find<KestrovanKnob> ("midGainKnob"), 0.5);
+        rig.tick (30);
+        turn (rig.find<KestrovanKnob> ("rotationKnob"), 0.5);
+        turn (rig.find<KestrovanKnob> ("apQKnobR"), 2.0);
+        rig.tick (12);
     }));
 
     const int gap = 16, captionHeight = 24;

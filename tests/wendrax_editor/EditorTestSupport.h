@@ -52,6 +52,15 @@ namespace edtest
             return img;
         }
 
+        // The editor's own painting (background and link layer), without the controls on top.
+        juce::Image paintOwn() const
+        {
+            juce::Image img (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+            juce::Graphics g (img);
+            editor->paint (g);
+            return img;
+        }
+
         void setParam (const char* id, float value)
         {
             auto* p = processor->parameters.getParameter (id);
@@ -95,6 +104,24 @@ namespace edtest
         const juce::ModifierKeys down (modifierFlags | juce::ModifierKeys::leftButtonModifier);
         c.mouseDown (mouseEvent (c, centreOf (c), down));
         c.mouseUp (mouseEvent (c, centreOf (c), juce::ModifierKeys (modifierFlags)));
+    }
+
+    // A double click in the middle of a component with modifiers held throughout, as the
+    // framework delivers it: down, up, down, double click, up.
+    inline void doubleClick (juce::Component& c, int modifierFlags)
+    {
+        const juce::ModifierKeys down (modifierFlags | juce::ModifierKeys::leftButtonModifier), up (modifierFlags);
+        c.mouseDown (mouseEvent (c, centreOf (c), down));
+        c.mouseUp (mouseEvent (c, centreOf (c), up));
+        c.mouseDown (mouseEvent (c, centreOf (c), down, 2));
+        c.mouseDoubleClick (mouseEvent (c, centreOf (c), down, 2));
+        c.mouseUp (mouseEvent (c, centreOf (c), up, 2));
+    }
+
+    // A knob turned to a value, as its gestures set it (synchronous notification).
+    inline void turn (juce::Slider& knob, double value)
+    {
+        knob.setValue (value, juce::sendNotificationSync);
     }
 
     // A framework button's click (posted as a message, as the framework does).

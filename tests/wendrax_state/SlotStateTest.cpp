@@ -659,6 +659,51 @@ TEST (WendraxStateGeneration, AdvancesOnlyWhenAStateLoads)
     EXPECT_EQ (p->getStateGeneration(), 2u);
 }
 
+// An editor must not carry the changes of a state being installed over to linked controls: the
+// processor says when one is, at every parameter change the installation makes, and no longer.
+TEST (WendraxStateInstall, RaisedWhileASlotSwitchOrALoadChangesParameters)
+{
+    auto p = std::make_unique<Processor>();
+
+    struct Watch : juce::AudioProcessorParameter::Listener
+    {
+        Processor& processor;
+        std::vector<bool> installing;
+        std::vector<juce::uint32> generations;
+        explicit Watch (Processor& proc) : processor (proc) {}
+
+        void parameterValueChanged (int, float) override
+        {
+            installing.push_back (processor.isInstallingState());
+            generations.push_back (processor.getStateGeneration());
+        }
+        void parameterGestureChanged (int, bool) override {}
+    } watch (*p);
+
+    auto project = [] (float gain)
+    {
+        Processor source;
+        setParam (source, "gainL", gain);
+        return saveState (source);
+    };
+    const auto minusSeven = project (-7.0f), unreadable = frameText ("<PARAM/>");
+
+    auto* gain = p->parameters.getParameter ("gainL");
+    gain->addListener (&watch);
+    setParam (*p, "gainL", 2.0f);
+    ASSERT_TRUE (p->switchToSlot (1));
+    p->setStateInformation (minusSeven.getData(), (int) minusSeven.getSize());
+    p->setStateInformation (unreadable.getData(), (int) unreadable.getSize());
+    setParam (*p, "gainL", 1.0f);
+    gain->removeListener (&watch);
+
+    // The load's change comes before its generation advances.
+    EXPECT_EQ (watch.installing, (std::vector<bool> { false, true, true, false }));
+    EXPECT_EQ (watch.generations, (std::vector<juce::uint32> { 0, 0, 0, 1 }));
+    EXPECT_FALSE (p->isInstallingState());
+    EXPECT_EQ (p->getStateGeneration(), 1u);
+}
+
 // The host may save or restore on its own thread while the editor switches slots on the
 // message thread. Under ThreadSanitizer this shows any unserialised access to the slots.
 TEST (WendraxSlots, StateCallsAndSlotSwitchesOnTwoThreads)

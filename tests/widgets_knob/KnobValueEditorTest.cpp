@@ -25,6 +25,19 @@ namespace
         editor->keyPressed (juce::KeyPress (key));
         return runLoop (2000, [&] { return editorGone (knob); });
     }
+
+    // Where the desktop animator is taking the editor, and the editor once it is there. The
+    // animator runs on the real clock, so the move is completed here rather than waited for:
+    // a loaded machine can stretch its 200 ms without bound.
+    juce::Rectangle<int> growIntoPlace (juce::TextEditor& editor)
+    {
+        auto& animator = juce::Desktop::getInstance().getAnimator();
+        EXPECT_TRUE (animator.isAnimating (&editor));
+        const auto destination = animator.getComponentDestination (&editor);
+        animator.cancelAnimation (&editor, true);
+        EXPECT_EQ (editor.getBounds(), destination);
+        return destination;
+    }
 }
 
 TEST (KnobValueEditor, OpensSmallAndGrowsIntoPlace)
@@ -51,8 +64,7 @@ TEST (KnobValueEditor, OpensSmallAndGrowsIntoPlace)
     EXPECT_EQ (editor.getLeftIndent(), 4);
     EXPECT_EQ (editor.getTopIndent(), 2);
 
-    EXPECT_TRUE (runLoop (2000, [&] { return ! animator.isAnimating (&editor); }));
-    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (20, 60, 40, 22));
+    EXPECT_EQ (growIntoPlace (editor), juce::Rectangle<int> (20, 60, 40, 22));
     EXPECT_FLOAT_EQ (editor.getAlpha(), 1.0f);
 
     // A second plain double-click commits; the editor starts shrinking away, then closes.
@@ -113,11 +125,8 @@ TEST (KnobValueEditor, GeometryFollowsTheWidth)
         ASSERT_NE (opened, nullptr);
         auto& editor = *opened;
         EXPECT_EQ (editor.getBounds(), c.start) << c.width;
-        EXPECT_EQ (animator.getComponentDestination (&editor), c.grown) << c.width;
         EXPECT_NEAR (editor.getFont().getHeight(), c.fontHeight, 1.0e-4f) << c.width;
-
-        ASSERT_TRUE (runLoop (2000, [&] { return ! animator.isAnimating (&editor); }));
-        EXPECT_EQ (editor.getBounds(), c.grown) << c.width;
+        EXPECT_EQ (growIntoPlace (editor), c.grown) << c.width;
 
         editor.onEscapeKey();
         EXPECT_EQ (animator.getComponentDestination (&editor), c.shrunk) << c.width;

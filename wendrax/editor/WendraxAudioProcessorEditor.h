@@ -9,35 +9,12 @@
 #include "shared/widgets/KestrovanKnob.h"
 #include "shared/widgets/KestrovanMeter.h"
 #include "wendrax/editor/AnalyserWindow.h"
+#include "wendrax/editor/LinkFlow.h"
 #include "wendrax/editor/WXButton.h"
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
 #include <array>
 #include <memory>
-
-// One direction of the particles that travel along a linked knob row's line: `count` particles
-// at `positions` (0 at knob A, 1 at knob B), `pending` still to be released.
-struct FlowStream
-{
-    static constexpr int capacity = 12;
-
-    int count = 0;
-    float positions[capacity] {};
-    int pending = 0;
-    float spawnTimer = 0.0f;
-};
-
-// The particle record of one linked knob row.
-struct LinkFlow
-{
-    juce::Component* knobA = nullptr;
-    juce::Component* knobB = nullptr;
-    juce::Slider* sliderA = nullptr;
-    juce::Slider* sliderB = nullptr;
-    int* state = nullptr;            // the row's entry in the editor's link states
-    FlowStream forward, backward;
-    double lastA = 0.0, lastB = 0.0;
-};
 
 // Wendrax's editor: a tall, narrow window whose controls sit on a 216 x 464 design grid between
 // a 30 px header and a 28 px footer, stretched to the window's size.
@@ -45,8 +22,9 @@ struct LinkFlow
 // It follows the processor by polling: a 16 ms timer on the message thread feeds the meters and
 // brings every indicator in line with the parameters. Knobs are bound through slider
 // attachments; toggle buttons write their parameters and are set back from them by the timer.
-// Settings the project keeps (width, language, tooltips, meter hold, active slot) live in the
-// processor; when the host loads a state while the editor is open, the editor re-reads them.
+// Settings the project keeps (width, language, tooltips, meter hold, active slot, link states)
+// live in the processor; when the host loads a state while the editor is open, the editor
+// re-reads them.
 //
 // The class spans several files by concern: the window and its layout and painting, the
 // controls, the timer and slots, the texts, and the links between control pairs.
@@ -158,12 +136,42 @@ private:
     void onTooltipsToggled (bool on);
     void onLanguageToggled (bool spanish);
 
-    // Links between control pairs (their own file).
+    // Links between control pairs (their own file). The eight knob rows in the order of their
+    // particle flows, and the four button rows.
+    struct KnobLinkRow
+    {
+        int row;                          // in linkStates
+        KestrovanKnob* a;
+        KestrovanKnob* b;
+        int lastIndex;                    // of knob A in linkLastValues; knob B's is the next
+    };
+    std::array<KnobLinkRow, 8> knobLinkRows();
+    int flowOfRow (int row);              // -1 for a button row
+    const char* parameterIdOf (const KestrovanKnob&);
+
+    struct ButtonLinkRow
+    {
+        int row;
+        WXButton* a;
+        WXButton* b;
+    };
+    std::array<ButtonLinkRow, 4> buttonLinkRows();
+
     void loadLinkStates();
     void wireLinks();
     void initLinkFlows();
     void captureLinkLastValues();
+    void resyncLinkedKnobs();
+    bool isStateBeingInstalled() const;
     void pushLinksToProcessor();
+    int shownLinkState (int row) const noexcept;
+    void toggleLink (int row, int state);
+    void applyApGroupLink (int state);
+    void refreshLinkLastValues (int flow);
+    void onPairedKnobChanged (int flow, bool fromA);
+    void queueFlowFrom (int flow, bool fromA);
+    void propagateLinkedChange (int flow, bool fromA);
+    void resetLinkedPartner (int flow, bool fromA);
     void tickLinkFlows();
     void refreshKnobLinkIndicators();
     void refreshButtonLinkColours();
@@ -172,6 +180,8 @@ private:
     void toggleApGroupInvertedLink();
     void mirrorLinkedToggle (int state, bool on, WXButton& partner, const char* partnerId);
     void paintLinkLayer (juce::Graphics&);
+    void drawLinkLine (juce::Graphics&, const LinkFlow&, int shownState) const;
+    void paintLinkFlows (juce::Graphics&);
 
     //==============================================================================
     WendraxAudioProcessor& processor;
@@ -203,6 +213,7 @@ private:
     std::array<LinkFlow, 8> linkFlows {};
     double linkLastValues[16] { 0, 0, 0, 0, 1000, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1 };
     int linkStates[12] {};
+    juce::uint32 unpushedLinkRows = 0;   // one bit per row changed here since the last push
     BypassOverlay bypassOverlay;
 
     // The processor's state generation last followed: a host state load advances it.

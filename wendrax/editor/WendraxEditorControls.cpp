@@ -229,8 +229,11 @@ void WendraxAudioProcessorEditor::setupToggleButtons()
 
 void WendraxAudioProcessorEditor::writeToggle (const char* parameterId, bool on)
 {
-    // Fetched for every write: a slot switch replaces the tree a kept value would point into.
-    processor.parameters.getParameterAsValue (parameterId).setValue (on);
+    // Straight to the parameter, as the tree would pass it on (and only when it changes):
+    // a Value on the tree would be a new object for every click.
+    if (auto* parameter = processor.parameters.getParameter (parameterId))
+        if ((parameter->getValue() > 0.5f) != on)
+            parameter->setValueNotifyingHost (on ? 1.0f : 0.0f);
 }
 
 bool WendraxAudioProcessorEditor::paramIsOn (const char* parameterId) const

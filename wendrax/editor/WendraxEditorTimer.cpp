@@ -51,7 +51,9 @@ void WendraxAudioProcessorEditor::refreshOrderButtons()
 
     for (const auto& s : sides)
     {
-        s.order.setText (s.second ? "2nd" : "1st");
+        // Compared first: a new text on every tick would allocate (the button is repainted anyway).
+        if (const char* text = s.second ? "2nd" : "1st"; s.order.getText() != text)
+            s.order.setText (text);
         s.order.onColour = ! s.active ? WendraxLook::orderInactive
                          : s.second   ? WendraxLook::violet
                                       : WendraxLook::gold;
@@ -121,6 +123,7 @@ void WendraxAudioProcessorEditor::followLoadedState()
     }
 
     loadLinkStates();
+    resyncLinkedKnobs();
 }
 
 //==============================================================================
@@ -129,7 +132,7 @@ void WendraxAudioProcessorEditor::selectSlot (int index)
     // Stores the live state into the active slot and installs slot `index`, under the slot lock;
     // a slot without a state switches nothing.
     processor.switchToSlot (index);
-    rebuildAttachments();
+    resyncLinkedKnobs();   // rebuilds the attachments; no link carries the recalled values over
     refreshSlotButtons();
 }
 

@@ -82,6 +82,12 @@ public:
     // its older values back.
     juce::uint32 getStateGeneration() const noexcept { return stateGeneration.load(); }
 
+    // True while a whole state is being installed: a host load (setStateInformation, on any
+    // thread) or a slot switch. Its parameter values belong together, so an editor must not
+    // carry the changes it sees then over to linked controls. A load advances the state
+    // generation before this falls again.
+    bool isInstallingState() const noexcept { return stateInstalls.load() > 0; }
+
     //==============================================================================
     // Output meters and analyser rings, written by the audio thread once per block.
 
@@ -175,6 +181,10 @@ private:
     juce::CriticalSection slotLock;
 
     std::atomic<juce::uint32> stateGeneration { 0 };   // written only by setStateInformation
+
+    // Raised around each state installation (several may overlap on different threads).
+    std::atomic<int> stateInstalls { 0 };
+    struct ScopedStateInstall;
 
     // ---- signal chain --------------------------------------------------------------
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

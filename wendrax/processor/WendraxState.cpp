@@ -189,6 +189,15 @@ namespace
 }
 
 //==============================================================================
+struct WendraxAudioProcessor::ScopedStateInstall
+{
+    explicit ScopedStateInstall (std::atomic<int>& c) noexcept : counter (c) { counter.fetch_add (1); }
+    ~ScopedStateInstall() { counter.fetch_sub (1); }
+
+    std::atomic<int>& counter;
+};
+
+//==============================================================================
 void WendraxAudioProcessor::fillEmptySlots()
 {
     const juce::ScopedLock sl (slotLock);
@@ -232,6 +241,7 @@ bool WendraxAudioProcessor::switchToSlot (int index)
     if (! slots[(size_t) index].isValid())
         return false;
 
+    const ScopedStateInstall installing (stateInstalls);
     saveSlot (activeSlot.load());
     activeSlot.exchange (index);
     parameters.replaceState (slots[(size_t) index]);
@@ -293,6 +303,9 @@ void WendraxAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (! tree.isValid())
         return;
 
+    // Raised before anything changes and lowered after the generation has advanced, so that a
+    // reader sees at least one of the two for as long as the load's changes keep arriving.
+    const ScopedStateInstall installing (stateInstalls);
     const juce::ScopedLock sl (slotLock);
 
     readSettings (*this, tree);
