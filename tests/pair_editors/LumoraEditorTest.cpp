@@ -289,12 +289,22 @@ TEST_F (LumoraEditor, GainKnobAndOwnTextsInBothLanguages)
     EXPECT_EQ (child<juce::Label> (*editor, "letterLabel").getTooltip(), "");
 }
 
-TEST_F (LumoraEditor, ChildrenLieInTheirOrder)
+TEST_F (LumoraEditor, ChildrenOfBothEditorsLieInTheirOrder)
 {
-    auto editor = open<Editor> (*a);
-    EXPECT_EQ (childIdsOf (*editor),
-               "linkIdLabel linkIdBox gainKnob bypassButton bypassStatusLabel letterLabel meter helpButton logoZone "
-               "titleZone linkZone gainCaptionLabel gainValueLabel compensationCaptionLabel compensationValueLabel");
+    auto tessik = make<TessikAudioProcessor>();
+    auto lumoraEditor = open<Editor> (*a);
+    auto tessikEditor = open<TessikAudioProcessorEditor> (*tessik);
+
+    const struct { juce::Component& editor; const char* ids; } cases[] = {
+        { *lumoraEditor, "linkIdLabel linkIdBox gainKnob bypassButton bypassStatusLabel letterLabel meter helpButton "
+                         "logoZone titleZone linkZone gainCaptionLabel gainValueLabel compensationCaptionLabel "
+                         "compensationValueLabel" },
+        { *tessikEditor, "linkIdLabel linkIdBox gainCaptionLabel gainValueLabel compensationCaptionLabel "
+                         "compensationValueLabel bypassStatusLabel compensationKnob trimKnob bypassButton meter "
+                         "helpButton logoZone titleZone linkZone" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (childIdsOf (c.editor), c.ids);
 }
 
 TEST_F (LumoraEditor, InFlowDotsRunOnlyWhileSlave)

@@ -227,14 +227,6 @@ TEST_F (TessikEditor, KnobsAndOwnTextsInBothLanguages)
     EXPECT_EQ (child<KestrovanKnob> (*editor, "compensationKnob").getTitle(), "Compensacion");
 }
 
-TEST_F (TessikEditor, ChildrenLieInTheirOrder)
-{
-    auto editor = open<Editor> (*tessik);
-    EXPECT_EQ (childIdsOf (*editor),
-               "linkIdLabel linkIdBox gainCaptionLabel gainValueLabel compensationCaptionLabel compensationValueLabel "
-               "bypassStatusLabel compensationKnob trimKnob bypassButton meter helpButton logoZone titleZone linkZone");
-}
-
 TEST_F (TessikEditor, InFlowDotsRunWhenTheReceivedGainChangesAlsoWhileLumoraIsBypassed)
 {
     auto editor = open<Editor> (*tessik);
