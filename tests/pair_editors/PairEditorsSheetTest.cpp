@@ -59,6 +59,7 @@ TEST_F (PairEditorsSheet, WritesTheReviewImage)
 
         auto b = make<LumoraAudioProcessor>();
         moveTo (*b, 1);
+        block (*b);   // its input shows on its meter
         ticks (5, *a, *b);
         auto editorB = open<LumoraAudioProcessorEditor> (*b);
         settle (*editorA, *a, *tessik, 30);
