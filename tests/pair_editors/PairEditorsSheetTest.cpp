@@ -62,15 +62,18 @@ TEST_F (PairEditorsSheet, WritesTheReviewImage)
         block (*b);   // its input shows on its meter
         ticks (5, *a, *b);
         auto editorB = open<LumoraAudioProcessorEditor> (*b);
+        editorB->timerCallback();
         settle (*editorA, *a, *tessik, 30);
         place (paint (*editorA), 1, 0, "Lumora waiting (A)");
 
+        // B turns slave and receives A's gain.
         a->requestMasterClaim();
         tick (*a, *b);
         block (*a);
+        block (*b);
         tick (*a, *b);
-        editorB->timerCallback();
-        for (int i = 0; i < 200; ++i)
+        // In-flow dots wait about 2.3 s before their path; by now they run between the meter and the knob.
+        for (int i = 0; i < 260; ++i)
             editorB->timerCallback();
         settle (*editorA, *a, *tessik, 30);
         place (paint (*editorB), 2, 0, "Lumora slave (B), in-flow dots");
@@ -92,7 +95,7 @@ TEST_F (PairEditorsSheet, WritesTheReviewImage)
             setParam (*tessik, "bypass", s.own ? 1.0f : 0.0f);
             setParam (*a, "bypass", s.peer ? 1.0f : 0.0f);
             setParam (*a, "gain", s.gain);
-            settle (*editor, *a, *tessik, 200);
+            settle (*editor, *a, *tessik, 260);
             place (paint (*editor), column++, 1, s.caption);
         }
     }
