@@ -1,6 +1,7 @@
 // Cost of Wendrax's editor on the message thread, in JUCE's software renderer: one full paint
 // at 380 x 918, one full paint right after a resize (the kept background drawn anew), and one
-// timer tick with nothing changing, the repaints it asks for painted.
+// timer tick with nothing changing, the repaints it asks for painted; and the analyser window's
+// tick and paint (AnalyserBench.cpp).
 //   build/bench/wendrax_editor/wendrax_editor_bench
 #include "bench/common/FastestReporter.h"
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
@@ -123,6 +124,9 @@ int main (int argc, char** argv)
     std::printf ("full paint at 380 x 918           %6.3f ms   (target 4 ms)\n", reporter.fastestMs["editorPaint"]);
     std::printf ("full paint after a resize         %6.3f ms\n", reporter.fastestMs["editorPaintAfterResize"]);
     std::printf ("idle tick, its repaints painted   %6.3f ms   (target 0.5 ms)\n", reporter.fastestMs["editorIdleTick"]);
+    std::printf ("analyser tick, 16384-frame backlog %6.3f ms   (target 1 ms)\n", reporter.fastestMs["analyserTick"]);
+    std::printf ("analyser paint, 2 x 10240 dots    %6.3f ms   (target 4 ms)\n", reporter.fastestMs["analyserPaint/dots"]);
+    std::printf ("analyser paint, envelope          %6.3f ms   (target 4 ms)\n", reporter.fastestMs["analyserPaint/envelope"]);
     benchmark::Shutdown();
     return 0;
 }

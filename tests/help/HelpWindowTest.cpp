@@ -44,12 +44,6 @@ namespace
     class HelpWindowOnScreen : public OnScreenTest
     {
     protected:
-        unsigned long windowIdOf (juce::Component& c)
-        {
-            auto* peer = c.getPeer();
-            return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
-        }
-
         HelpPanel panel { "English help\n", "Ayuda en espanol\n" };
     };
 }

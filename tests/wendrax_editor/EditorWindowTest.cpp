@@ -1,7 +1,7 @@
 // The windows the editor opens, on a real X server (xvfb-run): the analyser window behind
 // "Graphic" and the help window behind "?" with its two toggles.
 #include "EditorTestSupport.h"
-#include "common/TolerantXErrors.h"
+#include "common/OnScreenTest.h"
 
 using namespace edtest;
 
@@ -19,17 +19,9 @@ namespace
         return nullptr;
     }
 
-    class EditorWindows : public ::testing::Test
+    class EditorWindows : public OnScreenTest
     {
     protected:
-        void SetUp() override
-        {
-            xtest::installTolerantErrorHandler();
-
-            if (! xtest::displayAvailable())
-                GTEST_SKIP() << "no X display";
-        }
-
         // The editor as the host shows it: a window of its own on the desktop.
         void openOnDesktop()
         {
@@ -111,6 +103,31 @@ TEST_F (EditorWindows, TheAnalyserReopensWithTheNextEditorAsTheUserLeftIt)
     EXPECT_FALSE (rig.processor->analyserOpen.load());
     openOnDesktop();
     EXPECT_EQ (findOnDesktop<AnalyserWindow>(), nullptr);
+}
+
+TEST_F (EditorWindows, TheAnalyserFollowsTheEditorsLanguage)
+{
+    const auto english = juce::String::fromUTF8 (u8"Analyser — Wendrax");
+    const auto spanish = juce::String::fromUTF8 (u8"Analizador — Wendrax");
+
+    // Opened while the editor speaks Spanish: Spanish from the start.
+    rig.processor->languageSpanish = true;
+    openOnDesktop();
+    clickGraphic();
+    auto* window = findOnDesktop<AnalyserWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getName(), spanish);
+
+    // Switched on the help panel while the window is open: the window follows at once.
+    press (rig.find<juce::TextButton> ("helpButton"));
+    auto* help = findOnDesktop<HelpWindow>();
+    ASSERT_NE (help, nullptr);
+    auto& panel = *dynamic_cast<HelpPanel*> (help->getContentComponent());
+    panel.languageToggle.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (window->getName(), english);
+
+    panel.languageToggle.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (window->getName(), spanish);
 }
 
 TEST_F (EditorWindows, ALoadedStateOpensOrClosesTheAnalyserWithoutBeingOverwritten)

@@ -228,6 +228,10 @@ TEST (WendraxRings, PositionsWrapAndALongBlockKeepsItsLastFrames)
             EXPECT_EQ (in.writePosition(), (w0 + n) & (ringSize - 1));
             EXPECT_EQ (out.writePosition(), (w0 + n) & (ringSize - 1));
 
+            // The running counts never wrap; the write position is the count within the ring.
+            for (const auto& ring : { in, out })
+                EXPECT_EQ (ring.framesStored(), (juce::uint64) (total + n));
+
             // The ring holds the block's last min(n, ring size) frames, ending at the position;
             // the output ring holds the block's output.
             const int kept = std::min (n, ringSize);

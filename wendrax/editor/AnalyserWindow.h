@@ -1,37 +1,156 @@
 #pragma once
 
 #include "shared/help/NoActivateWindow.h"
+#include "shared/widgets/KestrovanKnob.h"
+#include "wendrax/editor/AnalyserMath.h"
+#include "wendrax/editor/AnalyserMeter.h"
+#include "wendrax/processor/WendraxAudioProcessor.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
-class WendraxAudioProcessor;
-
-// Wendrax's separate analyser window, opened with the editor's "Graphic" button. The editor
-// creates it on first use, keeps it (hidden or shown) and deletes it when it closes.
-// Message thread only.
+// Wendrax's analyser window: a vectorscope of the plug-in's input and output with correlation
+// and balance bars of the output, fed every 16 ms from the processor's two rings, and a
+// settings column opened with the gear button.
 //
-// This is a stand-in with the window's public surface: an empty window that shows itself when
-// built, hides itself on its close button and reports it through onClose.
-class AnalyserWindow : public NoActivateWindow
+// The editor creates it (it shows itself at the end of construction), places it beside the
+// plug-in window when isSnappedToPlugin(), shows and hides it, and deletes it before the
+// processor goes. The close button only hides the window, then calls onClose.
+//
+// Every setting lives in the processor too, so the window reopens as it was left and the
+// project keeps it: position and size as they change, the rest as the user changes it. When
+// the host loads a state while the window is open, the window takes the loaded settings.
+class AnalyserWindow : public NoActivateWindow,
+                       private juce::Timer
 {
 public:
-    // Shows itself at the end of construction.
     explicit AnalyserWindow (WendraxAudioProcessor&);
     ~AnalyserWindow() override;
 
-    // Called after the window hid itself on its close button.
-    std::function<void()> onClose;
+    std::function<void()> onClose;   // called after the window hid itself on its close button
 
     void setLanguage (bool spanish);
+    bool isSnappedToPlugin() const noexcept;   // the window's "Snap" setting
 
-    // The window's "Snap" setting: the editor places it beside the plug-in window when it shows it.
-    bool isSnappedToPlugin() const noexcept;
-
+    // The title bar's close button: hides the window (it is not deleted), then calls onClose.
     void closeButtonPressed() override;
 
 private:
+    class RootComp;
+    class MainComp;
+    class CfgComp;
+
+    enum ScopeMode { dotsMode = 0, envelopeMode = 1 };
+
+    // The settings the window shares with the processor, as last written or read.
+    struct SharedSettings
+    {
+        int scopeMode = dotsMode;
+        float zoom = 1.0f, releaseScope = 0.15f, releaseCorr = 0.15f, releasePan = 0.15f;
+        bool settingsOpen = false;
+        float dotDensity = 1.0f, inputBright = 0.3f, outputBright = 0.88f;
+    };
+
+    // One knob of the settings column and the setting behind it, in the column's order.
+    struct KnobSetting;
+    static const std::vector<KnobSetting>& knobSettings();
+
+    // The gear button's look: a face that has the gear glyph.
+    struct GearLAF : juce::LookAndFeel_V4
+    {
+        juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    };
+
+    //==============================================================================
+    // Window (AnalyserWindow.cpp).
+    void resized() override;
+    void moved() override;
+    void paint (juce::Graphics&) override;
+    juce::BorderSize<int> getBorderThickness() override;
+
+    void buildContent();
+    void updateSizeLimits();
+    void toggleSettings();
+    void restoreSavedBounds (juce::Rectangle<int> saved);
+    void paintTitleBar (juce::Graphics&);
+
+    // Settings column (AnalyserSettings.cpp).
+    void buildSettings();
+    void applyTexts();
+    void layoutColumn();
+    void setupKnob (KestrovanKnob&, const KnobSetting&);
+    void knobsFromMembers();
+    void refreshModeButtons();
+    void applyModeToReleaseKnob();
+    void refreshWindowButtons();
+    void refreshGearButton();
+    void setScopeMode (int mode);
+    void updateCoefficients();
+    void readSettingsFromProcessor();
+    void followStateLoad();
+
+    // The tick (AnalyserTick.cpp).
+    void timerCallback() override;
+    void writeSettingsToProcessor();
+    SharedSettings currentSettings() const noexcept;
+
+    // Display (MainComp; AnalyserTick.cpp hands it the window's state).
+    void paintDisplay (juce::Graphics&, int width, int height);
+
+    //==============================================================================
     WendraxAudioProcessor& processor;
+
+    int scopeMode = dotsMode;
+    float zoom = 1.0f;
+    float dotDensity = 1.0f;
+    float inputBright = 0.3f;
+    float outputBright = 0.88f;
+    float releaseScope = 0.15f;
+    float releaseCorr = 0.15f;
+    float releasePan = 0.15f;
+    float triangleAlpha = 0.15f;
+    float scopeCoeff = 0.0f, corrCoeff = 0.0f, panCoeff = 0.0f;
+    bool isSpanish = false;
     bool snapToPlugin = true;
+    bool alwaysOnTop = true;
+    bool settingsOpen = false;
+
+    AnalyserMeter meter;
+
+    juce::uint32 stateGeneration = 0;   // the processor's, when the settings were last read
+    SharedSettings written;             // what the processor holds from this window
+
+    // A parameter the image triangle shows: its raw value, or its default when that is not finite.
+    struct ImageParameter
+    {
+        ImageParameter (juce::AudioProcessorValueTreeState&, const char* id);
+        float current() const noexcept;
+
+        std::atomic<float>* raw = nullptr;
+        float fallback = 0.0f;
+    };
+
+    ImageParameter widthParameter, asymmetryParameter, rotationParameter;
+
+    std::unique_ptr<juce::Component> mainComp;   // a MainComp
+    std::unique_ptr<juce::Component> cfgComp;    // a CfgComp
+
+    GearLAF gearLAF;
+    juce::TextButton settingsButton;
+    KestrovanKnob zoomKnob, releaseKnob, relCorrKnob, relPanKnob, triangleKnob, densityKnob, inBrightKnob, outBrightKnob;
+    juce::TextButton dotsButton, envelopeButton, snapButton, onTopButton;
+    juce::TooltipWindow tooltipWindow { this, 400 };
+    juce::OwnedArray<juce::Label> settingsLabels;
+
+    // The column's children with their design bounds (190 x 400) and label font heights.
+    struct ColumnItem
+    {
+        juce::Component* component;
+        juce::Rectangle<int> design;
+        float fontHeight;   // labels only, else 0
+    };
+    std::vector<ColumnItem> columnItems;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AnalyserWindow)
 };

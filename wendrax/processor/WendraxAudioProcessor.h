@@ -102,13 +102,43 @@ public:
     static constexpr int fifoSize = 16384;
     static constexpr int fifoMask = fifoSize - 1;
 
+private:
+    // Running frame counts of a ring, which never wrap (a write position does every 16384
+    // frames, so it cannot tell a reader how far behind it is).
+    struct FrameCount
+    {
+        std::atomic<juce::uint64> started { 0 };   // raised before a block's frames are stored
+        std::atomic<juce::uint64> stored { 0 };    // published after them
+
+        // Before a block's frames are stored: raises `started` (the release fence keeps the
+        // frame stores after it) and answers the count to publish once they are.
+        juce::uint64 announce (int numFrames) noexcept
+        {
+            const auto total = stored.load (std::memory_order_relaxed) + (juce::uint64) numFrames;
+            started.store (total, std::memory_order_relaxed);
+            std::atomic_thread_fence (std::memory_order_release);
+            return total;
+        }
+
+        void publish (juce::uint64 total) noexcept { stored.store (total, std::memory_order_release); }
+    };
+
+public:
     // The read side of one ring. The write position is published after the block's frames are
     // stored; it is the index after the newest frame. Readers keep their own read positions,
     // load the write position, then read the frames before it.
+    //
+    // The running counts tell a reader how many frames were ever written: framesStored() & fifoMask
+    // is the write position. A reader that loads framesStored(), copies frames before it and then,
+    // after an acquire fence, loads framesStarted() knows that every copied frame older than
+    // framesStarted() - fifoSize may have been overwritten during the copy.
     class RingReader
     {
     public:
         int writePosition() const noexcept { return position->load (std::memory_order_acquire); }
+
+        juce::uint64 framesStored() const noexcept { return counts->stored.load (std::memory_order_acquire); }
+        juce::uint64 framesStarted() const noexcept { return counts->started.load (std::memory_order_relaxed); }
 
         // Frame `index` (taken modulo the ring size) of channel 0 or 1.
         float frame (int channel, int index) const noexcept
@@ -118,15 +148,16 @@ public:
 
     private:
         friend class WendraxAudioProcessor;
-        RingReader (const std::atomic<float> (&f)[2][fifoSize], const std::atomic<int>& p) noexcept
-            : frames (f), position (&p) {}
+        RingReader (const std::atomic<float> (&f)[2][fifoSize], const std::atomic<int>& p, const FrameCount& c) noexcept
+            : frames (f), position (&p), counts (&c) {}
 
         const std::atomic<float> (*frames)[fifoSize];
         const std::atomic<int>* position;
+        const FrameCount* counts;
     };
 
-    RingReader getInputRing() const noexcept { return { inFifo, inFifoWrite }; }
-    RingReader getOutputRing() const noexcept { return { outFifo, outFifoWrite }; }
+    RingReader getInputRing() const noexcept { return { inFifo, inFifoWrite, inFifoCount }; }
+    RingReader getOutputRing() const noexcept { return { outFifo, outFifoWrite, outFifoCount }; }
 
     //==============================================================================
     // The parameter tree ("Parameters") of the 30 parameters; editors attach their controls to it.
@@ -250,6 +281,8 @@ private:
     std::atomic<int> outFifoWrite { 0 };
     std::atomic<float> inFifo[2][fifoSize] {};
     std::atomic<int> inFifoWrite { 0 };
+
+    FrameCount outFifoCount, inFifoCount;
 
     std::atomic<float> peakDbL { -100.0f }, peakDbR { -100.0f };
     std::atomic<float> rmsDbL { -100.0f }, rmsDbR { -100.0f };

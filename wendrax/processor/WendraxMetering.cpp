@@ -62,9 +62,11 @@ void WendraxAudioProcessor::writeInputRing (const juce::AudioBuffer<float>& buff
         return;
 
     const int w0 = inFifoWrite.load (std::memory_order_relaxed);
+    const auto total = inFifoCount.announce (numSamples);
     storeIntoRing (inFifo[0], w0, buffer.getReadPointer (0), numSamples);
     storeIntoRing (inFifo[1], w0, buffer.getReadPointer (1), numSamples);
 
+    inFifoCount.publish (total);
     inFifoWrite.store ((int) (((unsigned) w0 + (unsigned) numSamples) & (unsigned) fifoMask), std::memory_order_release);
 }
 
@@ -82,6 +84,7 @@ void WendraxAudioProcessor::publishOutput (const float* left, const float* right
     }
 
     const int o0 = outFifoWrite.load (std::memory_order_relaxed);
+    const auto total = outFifoCount.announce (numSamples);
     storeIntoRing (outFifo[0], o0, left, numSamples);
     storeIntoRing (outFifo[1], o0, right, numSamples);
 
@@ -102,6 +105,7 @@ void WendraxAudioProcessor::publishOutput (const float* left, const float* right
     sumSquaresL = sumL;
     sumSquaresR = sumR;
 
+    outFifoCount.publish (total);
     outFifoWrite.store ((int) (((unsigned) o0 + (unsigned) numSamples) & (unsigned) fifoMask), std::memory_order_release);
 
     peakDbL.store (gainToDecibels (peakL), std::memory_order_release);

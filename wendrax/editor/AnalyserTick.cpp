@@ -1,0 +1,33 @@
+// The analyser window's 16 ms tick, and what its display is handed to paint.
+#include "wendrax/editor/AnalyserWindow.h"
+
+#include "wendrax/editor/AnalyserDisplay.h"
+
+void AnalyserWindow::timerCallback()
+{
+    followStateLoad();
+    meter.tick ({ scopeCoeff, corrCoeff, panCoeff, dotDensity });
+
+    if (mainComp != nullptr)
+        mainComp->repaint();
+
+    writeSettingsToProcessor();
+}
+
+void AnalyserWindow::paintDisplay (juce::Graphics& g, int width, int height)
+{
+    AnalyserDisplay::Frame frame;
+    frame.inputDots = &meter.inputDots();
+    frame.outputDots = &meter.outputDots();
+    frame.envelope = scopeMode == envelopeMode;
+    frame.zoom = zoom;
+    frame.inputBright = inputBright;
+    frame.outputBright = outputBright;
+    frame.triangleAlpha = triangleAlpha;
+    frame.measured = meter.measured();
+    frame.width = widthParameter.current();
+    frame.asymmetry = asymmetryParameter.current();
+    frame.rotation = rotationParameter.current();
+
+    AnalyserDisplay::paint (g, width, height, frame);
+}
