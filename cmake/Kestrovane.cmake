@@ -26,12 +26,17 @@ else()
     target_link_libraries(kv_image_libs INTERFACE PkgConfig::KV_IMAGE_LIBS)
 endif()
 
-# kv_add_area(<target> [DEPENDS <targets>...])
-# Declares an INTERFACE target holding every .cpp of the calling folder (recursively), with
-# the project root on the include path so headers are included as "area/sub/File.h".
+# kv_add_area(<target> [SOURCES <files>...] [DEPENDS <targets>...])
+# Declares an INTERFACE target holding every .cpp of the calling folder (recursively), or only
+# the SOURCES named (when a folder holds two areas), with the project root on the include path
+# so headers are included as "area/sub/File.h".
 function(kv_add_area name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    if(ARG_SOURCES)
+        list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" OUTPUT_VARIABLE srcs)
+    else()
+        file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    endif()
     add_library(${name} INTERFACE)
     target_sources(${name} INTERFACE ${srcs})
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")

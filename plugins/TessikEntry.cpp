@@ -1,8 +1,14 @@
 #include "gainpair/tessik/TessikAudioProcessor.h"
+#include "gainpair/tessik/TessikAudioProcessorEditor.h"
 
 // JUCE's plug-in entry point: compiled into the plug-in only, so that test programs can
 // hold several processors of the family side by side.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    TessikAudioProcessor::setEditorFactory ([] (TessikAudioProcessor& p) -> juce::AudioProcessorEditor*
+    {
+        return new TessikAudioProcessorEditor (p);
+    });
+
     return new TessikAudioProcessor();
 }

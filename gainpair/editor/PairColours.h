@@ -19,4 +19,14 @@ namespace PairColours
     const juce::Colour ledGreen       { 0xff6abf69 };
     const juce::Colour ledOrange      { 0xffff8800 };
     const juce::Colour ledRed = statusRed;
+
+    // Lumora's role badge: a fill and a colour (outline, letter and the letter label's text)
+    // per role, and the grey of the letter label while the instance has no role to show.
+    const juce::Colour waitingFill    { 0xff2a2020 };
+    const juce::Colour waiting        { 0xffcc2222 };
+    const juce::Colour slaveFill      { 0xff1a2a1a };
+    const juce::Colour slave = KitColours::ledGreen;
+    const juce::Colour masterFill     { 0xff2a2210 };
+    const juce::Colour master         { 0xffd4a017 };
+    const juce::Colour letterText     { 0xff808080 };
 }

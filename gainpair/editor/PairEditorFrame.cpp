@@ -12,9 +12,7 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
       parameters (sources.parameters),
       settings (sources.settings),
       plugin (p),
-      helpPanel (PairTexts::helpText (p, false), PairTexts::helpText (p, true)),
-      peakDb (sources.peakDb),
-      rmsDb (sources.rmsDb)
+      helpPanel (PairTexts::helpText (p, false), PairTexts::helpText (p, true))
 {
     setOpaque (true);   // the chrome covers the whole editor
     setResizable (true, true);
@@ -59,6 +57,16 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
     compensationValueLabel.setColour (juce::Label::textColourId, PairColours::violet);
 
     meter.setScalePosition (plugin == PairPlugin::lumora ? 0 : 1);
+
+    // Each control is known by its member's name.
+    for (auto [c, id] : { std::pair<juce::Component*, const char*> { &linkIdLabel, "linkIdLabel" },
+                          { &gainCaptionLabel, "gainCaptionLabel" }, { &gainValueLabel, "gainValueLabel" },
+                          { &compensationCaptionLabel, "compensationCaptionLabel" },
+                          { &compensationValueLabel, "compensationValueLabel" },
+                          { &bypassStatusLabel, "bypassStatusLabel" }, { &linkIdBox, "linkIdBox" },
+                          { &bypassButton, "bypassButton" }, { &meter, "meter" }, { &helpButton, "helpButton" },
+                          { &logoZone, "logoZone" }, { &titleZone, "titleZone" }, { &linkZone, "linkZone" } })
+        c->setComponentID (id);
 }
 
 PairEditorFrame::~PairEditorFrame()
@@ -268,9 +276,9 @@ void PairEditorFrame::showUiScaleMenu()
 }
 
 //==============================================================================
-void PairEditorFrame::feedMeter()
+void PairEditorFrame::feedMeter (float peakDb, float rmsDb)
 {
-    meter.pushLevels (peakDb.load(), rmsDb.load());
+    meter.pushLevels (peakDb, rmsDb);
 }
 
 void PairEditorFrame::showReadOuts (float gainDb, float compensationDb)

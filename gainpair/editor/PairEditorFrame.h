@@ -14,18 +14,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <memory>
 
 // What the frame reads and writes of its editor's processor: the parameter tree ("linkID" and
-// "bypass"), the settings the editors own and the processor keeps, and the meter's levels in dB
-// (written by the audio thread).
+// "bypass") and the settings the editors own and the processor keeps.
 struct PairEditorSources
 {
     juce::AudioProcessorValueTreeState& parameters;
     PairEditorSettings& settings;
-    const std::atomic<float>& peakDb;
-    const std::atomic<float>& rmsDb;
 };
 
 /*  The frame both editors of the gain pair are built on: a square window of 300 to 700 pixels
@@ -101,7 +97,7 @@ protected:
 
     //==============================================================================
     // Shared timer duties.
-    void feedMeter();
+    void feedMeter (float peakDb, float rmsDb);   // the processor's levels now, in dB
     void showReadOuts (float gainDb, float compensationDb);   // a value that is not finite keeps the old text
     void checkUiScaleDrift();
     void runOutFlow (double watchedDb);   // queue and tick the out-flow dots
@@ -156,8 +152,6 @@ private:
     FlowDots inFlow;
     float inFlowLast = 0.0f;
 
-    const std::atomic<float>& peakDb;
-    const std::atomic<float>& rmsDb;
     KestrovanKnob* mainKnob = nullptr;
     KestrovanKnob* adjustableKnob = nullptr;
     PairLayout::Frame frameLayout;

@@ -64,6 +64,8 @@ void PairEditorFrame::setLanguage (bool spanish)
     logoZone.setTooltip (PairTexts::logoTooltip (plugin));
     compensationCaptionLabel.setText (PairTexts::compensationCaption (spanish), juce::dontSendNotification);
 
+    titleZone.setTooltip (PairTexts::titleTooltip (plugin, spanish));
+    bypassButton.setTooltip (PairTexts::bypassTooltip (plugin, spanish));
     linkZone.setTooltip (PairTexts::linkZoneTooltip (spanish));
     linkIdBox.setTooltip (PairTexts::linkIdBoxTooltip (spanish));
     if (adjustableKnob != nullptr)

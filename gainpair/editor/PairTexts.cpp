@@ -146,4 +146,18 @@ juce::String compensationCaption (bool spanish)
 {
     return pick ({ "Compensation:", "Compensacion:" }, spanish);
 }
+
+juce::String titleTooltip (PairPlugin plugin, bool spanish)
+{
+    return plugin == PairPlugin::lumora
+        ? pick ({ "Input gain with automatic compensation", "Ganancia de entrada con compensacion automatica" }, spanish)
+        : pick ({ "Automatic gain compensation", "Compensacion automatica de ganancia" }, spanish);
+}
+
+juce::String bypassTooltip (PairPlugin plugin, bool spanish)
+{
+    return plugin == PairPlugin::lumora
+        ? pick ({ "Bypasses gain and compensation", "Desactiva la ganancia y la compensacion" }, spanish)
+        : pick ({ "Bypasses trim and compensation", "Desactiva trim y compensacion" }, spanish);
+}
 }

@@ -10,8 +10,9 @@ enum class PairPlugin
     tessik
 };
 
-// Every text the pair's editor frame shows, in English and Spanish. The texts that only one
-// editor shows (its title-zone and bypass tooltips, Tessik's knob label) are the editor's own.
+// Every text the pair's editor frame shows, in English and Spanish, and the tooltips each editor
+// gives its title zone and bypass button. Texts of one editor's own controls (Tessik's
+// compensation knob) are that editor's.
 namespace PairTexts
 {
     // The painted title: "Lumora" or "Tessik".
@@ -35,8 +36,15 @@ namespace PairTexts
     juce::String helpButtonTooltip (bool spanish);
     juce::String compensationCaption (bool spanish);
 
+    // What the plug-in does (the title zone) and what its bypass bypasses.
+    juce::String titleTooltip (PairPlugin, bool spanish);
+    juce::String bypassTooltip (PairPlugin, bool spanish);
+
     // Captions and read-outs that do not change with the language.
     inline constexpr const char* gainCaption = "Lumora:";
     inline constexpr const char* linkIdCaption = "Link ID";
     inline constexpr const char* helpButtonText = "?";
+
+    // The status band while Lumora's side is bypassed (in both editors).
+    inline constexpr const char* gainBypassedStatus = "Bypassed\nGain + Compensation";
 }

@@ -117,9 +117,14 @@ bool LumoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
         && layouts.getMainInputChannelSet() == out;
 }
 
+void LumoraAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
+{
+    PairEditorFactory<LumoraAudioProcessor>::install (factory);
+}
+
 juce::AudioProcessorEditor* LumoraAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return PairEditorFactory<LumoraAudioProcessor>::createFor (*this);
 }
 
 //==============================================================================

@@ -101,9 +101,14 @@ bool TessikAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
 }
 
+void TessikAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
+{
+    PairEditorFactory<TessikAudioProcessor>::install (factory);
+}
+
 juce::AudioProcessorEditor* TessikAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return PairEditorFactory<TessikAudioProcessor>::createFor (*this);
 }
 
 void TessikAudioProcessor::prepareToPlay (double sampleRate, int)

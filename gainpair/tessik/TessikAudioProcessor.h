@@ -3,6 +3,7 @@
 #include "gainpair/link/DbSmoother.h"
 #include "gainpair/link/GainLinkChannel.h"
 #include "gainpair/link/LinkLockFiles.h"
+#include "gainpair/settings/PairEditorFactory.h"
 #include "gainpair/settings/PairParameters.h"
 #include "gainpair/settings/PairState.h"
 
@@ -35,6 +36,10 @@ public:
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
+
+    // The plug-in's entry point installs its editor; without one the generic editor opens.
+    using EditorFactory = PairEditorFactory<TessikAudioProcessor>::Create;
+    static void setEditorFactory (EditorFactory) noexcept;
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }

@@ -27,6 +27,9 @@ struct BundleCase
     // Its column of the bus-layout rules.
     bool BusLayoutRules::Rule::* acceptsLayout;
 
+    // The size its own editor opens at (the framework's generic editor has another).
+    int editorWidth, editorHeight;
+
     // Its own parameters in host order, and some value texts.
     struct Parameter { const char* id; const char* name; const char* label; double defaultNormalised; };
     std::vector<Parameter> parameters;

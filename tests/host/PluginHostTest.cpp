@@ -1,5 +1,5 @@
-// Each bundle as a host drives it: buses, processing with its state round trip, and its
-// parameters in host order. One table row per plug-in (Bundles.cpp).
+// Each bundle as a host drives it: buses, processing with its state round trip, its own editor
+// and its parameters in host order. One table row per plug-in (Bundles.cpp).
 #include "Bundles.h"
 #include "HostFixture.h"
 
@@ -69,6 +69,19 @@ TEST_P (PluginHost, ProcessesABlockAndKeepsItsState)
     EXPECT_GT (original.getSize(), 0u);
     EXPECT_EQ (roundTripState (*plugin, *second), original);
     plugin->releaseResources();
+}
+
+TEST_P (PluginHost, OpensItsOwnEditor)
+{
+    // The plug-in's own editor, not the framework's generic one: its view opens at its default size.
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), GetParam().editorWidth);
+    EXPECT_EQ (editor->getHeight(), GetParam().editorHeight);
 }
 
 TEST_P (PluginHost, ParametersInHostOrder)

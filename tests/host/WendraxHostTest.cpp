@@ -77,17 +77,3 @@ TEST (WendraxHost, AHostGainChangeReachesTheProcessing)
     EXPECT_NEAR (buffer.getSample (1, 255), 0.5, 1.0e-4);
     plugin->releaseResources();
 }
-
-TEST (WendraxHost, OpensItsOwnEditor)
-{
-    // The plug-in's own editor, not the framework's generic one: its view opens at the default
-    // width of 380 with the 12 : 29 aspect ratio.
-    auto plugin = loadWendrax();
-    ASSERT_NE (plugin, nullptr);
-    ASSERT_TRUE (plugin->hasEditor());
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 380);
-    EXPECT_EQ (editor->getHeight(), 918);
-}

@@ -4,6 +4,7 @@
 #include "gainpair_link/LinkTestSupport.h"
 
 #include "common/LinkTimerTestAccess.h"
+#include "common/LumoraLinkSteps.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -42,28 +43,15 @@ namespace
             return p;
         }
 
-        // One 100 ms timer period: the clock moves on, then each instance ticks in turn.
         template <typename... Ps>
-        void tick (Ps&... ps)
-        {
-            sandbox.env.advance (100);
-            (LinkTimerTestAccess::tick (ps), ...);
-        }
+        void tick (Ps&... ps) { lumorasteps::tick (sandbox.env, ps...); }
 
         template <typename... Ps>
-        void ticks (int n, Ps&... ps)
-        {
-            for (int i = 0; i < n; ++i)
-                tick (ps...);
-        }
+        void ticks (int n, Ps&... ps) { lumorasteps::ticks (sandbox.env, n, ps...); }
 
-        // Moves an instance to a Link ID as the user would: the parameter, a block, a tick.
         void moveTo (LumoraAudioProcessor& p, int id)
         {
-            setParam (p, "linkID", (float) id);
-            block (p);
-            sandbox.env.advance (1);
-            LinkTimerTestAccess::tick (p);
+            lumorasteps::moveTo (sandbox.env, p, id);
             ASSERT_EQ (p.getCurrentLinkId(), id);
         }
 

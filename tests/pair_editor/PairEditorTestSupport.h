@@ -58,7 +58,7 @@ namespace pairtest
     {
     public:
         TestPairEditor (TestPairProcessor& p, PairPlugin plugin)
-            : PairEditorFrame (plugin, { p.parameters, p, p.peakDb, p.rmsDb }), processor (p)
+            : PairEditorFrame (plugin, { p.parameters, p }), processor (p)
         {
             knob.setRange (-48.0, 48.0, 0.01);
             setKnobs (knob, knob);
@@ -83,7 +83,7 @@ namespace pairtest
 
         void timerCallback() override
         {
-            feedMeter();
+            feedMeter (processor.peakDb.load(), processor.rmsDb.load());
             showReadOuts (rawParameter ("gain"), shownCompensation);
             checkUiScaleDrift();
             runOutFlow (rawParameter ("gain"));
