@@ -11,6 +11,21 @@ set(KV_JUCE_DEFINITIONS
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_MODAL_LOOPS_PERMITTED=0)
 
+# JUCE's image formats and compression: Debian's JUCE leaves out its bundled libpng, libjpeg
+# and zlib and uses the system's. For Windows they are the static MinGW builds found through
+# CMAKE_PREFIX_PATH (scripts/windows-libs) and the MinGW zlib.
+add_library(kv_image_libs INTERFACE)
+if(WIN32)
+    find_package(PNG REQUIRED)
+    find_package(JPEG REQUIRED)
+    find_package(ZLIB REQUIRED)
+    target_link_libraries(kv_image_libs INTERFACE PNG::PNG JPEG::JPEG ZLIB::ZLIB)
+else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(KV_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
+    target_link_libraries(kv_image_libs INTERFACE PkgConfig::KV_IMAGE_LIBS)
+endif()
+
 # kv_add_area(<target> [SOURCES <files>...] [DEPENDS <targets>...])
 # Declares an INTERFACE target holding every .cpp of the calling folder (recursively), or only
 # the SOURCES named (when a folder holds two areas), with the project root on the include path

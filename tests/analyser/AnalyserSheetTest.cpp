@@ -2,6 +2,7 @@
 // dots and envelope modes, with the settings column closed and open, in English and Spanish.
 //   build/tests/analyser/analyser-sheet.png
 #include "AnalyserWindowSupport.h"
+#include "common/BuildPaths.h"
 
 #include <cmath>
 #include <random>
@@ -164,7 +165,7 @@ TEST_F (AnalyserOnScreen, WritesTheReviewSheet)
         }
     }
 
-    const juce::File file (KV_ANALYSER_SHEET_PATH);
+    const auto file = buildPath (KV_ANALYSER_SHEET_PATH);
     file.deleteFile();
     juce::FileOutputStream out (file);
     ASSERT_TRUE (out.openedOk());

@@ -67,7 +67,7 @@ TEST_F (AnalyserOnScreen, OpensOnTheDesktopAsTheDesignSays)
     auto* peer = window->getPeer();
     ASSERT_NE (peer, nullptr);
     EXPECT_NE (peer->getStyleFlags() & juce::ComponentPeer::windowIgnoresKeyPresses, 0);
-    EXPECT_TRUE (waitFor ([&] { return xtest::inputHintOf (windowIdOf (*window)) == 1; }));
+    EXPECT_TRUE (waitFor ([&] { return xtest::noActivateFlagOf (windowIdOf (*window)) == 1; }));
 
     // Its own tooltips are always on.
     EXPECT_NE (find<juce::TooltipWindow> (*window), nullptr);
@@ -481,7 +481,7 @@ TEST_F (AnalyserOnScreen, WindowTogglesStoreTheirSettingsAtOnce)
     click (*window, button (*window, "On Top"));
     EXPECT_FALSE (window->isAlwaysOnTop());
     EXPECT_FALSE (processor->analyserAlwaysOnTop.load());
-    EXPECT_TRUE (waitFor ([&] { return xtest::inputHintOf (windowIdOf (*window)) == 1; }));
+    EXPECT_TRUE (waitFor ([&] { return xtest::noActivateFlagOf (windowIdOf (*window)) == 1; }));
 
     click (*window, button (*window, "On Top"));
     EXPECT_TRUE (window->isAlwaysOnTop());

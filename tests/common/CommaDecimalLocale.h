@@ -8,6 +8,7 @@
 // A host may switch the C library's numbers to a locale whose decimal mark is a comma (Qt
 // applications do so when they start). Builds such a locale in a folder of its own and
 // selects it for numbers until destroyed; ready() is false when the system cannot build it.
+// Windows has German among its own locales.
 struct CommaDecimalLocale
 {
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -16,6 +17,10 @@ struct CommaDecimalLocale
 
     CommaDecimalLocale()
     {
+       #if JUCE_WINDOWS
+        selected = std::setlocale (LC_NUMERIC, "German_Germany.1252") != nullptr
+                || std::setlocale (LC_NUMERIC, "de-DE") != nullptr;
+       #else
         folder.createDirectory();
         juce::ChildProcess localedef;
         if (! localedef.start (juce::StringArray { "localedef", "-i", "de_DE", "-f", "UTF-8",
@@ -25,13 +30,16 @@ struct CommaDecimalLocale
 
         ::setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
         selected = std::setlocale (LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+       #endif
     }
 
     ~CommaDecimalLocale()
     {
         std::setlocale (LC_NUMERIC, "C");
+       #if ! JUCE_WINDOWS
         ::unsetenv ("LOCPATH");
         folder.deleteRecursively();
+       #endif
     }
 
     bool ready() const { return selected && std::localeconv()->decimal_point[0] == ','; }

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+#ifdef _WIN32
+ #include <malloc.h>
+#endif
+
 namespace
 {
     thread_local bool countingAllocations = false;
@@ -25,10 +29,25 @@ namespace
         if (countingAllocations)
             allocationsWhileCounting.fetch_add (1);
         const auto a = std::max ((std::size_t) align, sizeof (void*));
+       #ifdef _WIN32
+        if (void* p = _aligned_malloc (size == 0 ? a : size, a))
+            return p;
+       #else
         void* p = nullptr;
         if (posix_memalign (&p, a, size == 0 ? a : size) == 0)
             return p;
+       #endif
         throw std::bad_alloc();
+    }
+
+    // Windows keeps aligned blocks apart: they go back through _aligned_free.
+    void releaseAligned (void* p) noexcept
+    {
+       #ifdef _WIN32
+        _aligned_free (p);
+       #else
+        std::free (p);
+       #endif
     }
 }
 
@@ -57,7 +76,7 @@ void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }

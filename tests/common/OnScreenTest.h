@@ -21,10 +21,10 @@ protected:
     }
 
     // The native window of a component on the desktop (0 when it has none).
-    static unsigned long windowIdOf (juce::Component& c)
+    static unsigned long long windowIdOf (juce::Component& c)
     {
         auto* peer = c.getPeer();
-        return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+        return peer != nullptr ? (unsigned long long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
     }
 
     // A left click at a point of the window (its own coordinates), then a short message loop.

@@ -40,7 +40,7 @@ namespace xtest
         return ownDisplay() != nullptr;
     }
 
-    int inputHintOf (unsigned long window)
+    int noActivateFlagOf (unsigned long long window)
     {
         auto* display = ownDisplay();
 
@@ -57,4 +57,6 @@ namespace xtest
         XFree (hints);
         return result;
     }
+
+    void bringToForeground (unsigned long long) {}
 }

@@ -43,10 +43,15 @@ TEST_F (GainLinkChannelTest, NewRecordTakesCreatorsValuesAndZeroElsewhere)
 TEST_F (GainLinkChannelTest, RecordNameCarriesClampedIdAndUser)
 {
     LinkPlatform::setRecordNamePrefix ({});
-    const auto uid = juce::String ((juce::int64) ::geteuid());
-    EXPECT_EQ (LinkPlatform::systemRecordName (7), "/GainLink_ID_7_u" + uid);
-    EXPECT_EQ (LinkPlatform::systemRecordName (0), "/GainLink_ID_1_u" + uid);
-    EXPECT_EQ (LinkPlatform::systemRecordName (51), "/GainLink_ID_50_u" + uid);
+   #if JUCE_WINDOWS
+    // The session's own namespace keeps other logons apart; the name is the record's own.
+    const juce::String head, tail;
+   #else
+    const juce::String head ("/"), tail ("_u" + juce::String ((juce::int64) ::geteuid()));
+   #endif
+    EXPECT_EQ (LinkPlatform::systemRecordName (7), head + "GainLink_ID_7" + tail);
+    EXPECT_EQ (LinkPlatform::systemRecordName (0), head + "GainLink_ID_1" + tail);
+    EXPECT_EQ (LinkPlatform::systemRecordName (51), head + "GainLink_ID_50" + tail);
     LinkPlatform::setRecordNamePrefix (env.prefix());
 
     struct Case

@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "LinkTestSupport.h"
 
 using LinkLockFiles::Kind;
 
@@ -98,6 +98,8 @@ TEST_F (LockFilesTest, LivenessUsesMillisecondAgesAndTreatsFutureAsLive)
         { "an hour old",              3600000,  false },
         { "1 ms in the future",       -1,       true  },
         { "a day in the future",      -86400000, true },
+        // A time before 1970 is far in the past, not wrapped round into the future.
+        { "written in 1969",          now0 + 86400000, false },
     };
 
     for (const auto& c : cases)
@@ -131,9 +133,10 @@ TEST_F (LockFilesTest, WritesStampTheLinkClockAndReplaceTheWholeText)
     EXPECT_EQ (folder (3).getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
     EXPECT_EQ (folder (3).getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 
-    struct stat st {};
-    ASSERT_EQ (::stat (f.getFullPathName().toRawUTF8(), &st), 0);
-    EXPECT_EQ (st.st_mode & 0077, 0u);
+    // Windows hands the private folder's access list on to the files made in it; Wine gives
+    // new files the Unix umask's mode instead, inside a folder that others cannot enter.
+    if (! runningUnderWine())
+        EXPECT_TRUE (linktest::isPrivateToUser (f));
 }
 
 TEST_F (LockFilesTest, FindLinkIdChoosesFirstIdWithoutLiveLumora)
@@ -177,7 +180,7 @@ TEST_F (LockFilesTest, FindLinkIdChoosesFirstIdWithoutLiveLumora)
               t.plant (1, ".lumora_a_temp1.lock", 0);
               t.folder (1).getChildFile ("lumora_dir.lock").createDirectory();
               const auto target = t.plant (7, "elsewhere.txt", 0);
-              ::symlink (target.getFullPathName().toRawUTF8(), t.folder (1).getChildFile ("lumora_link.lock").getFullPathName().toRawUTF8());
+              linktest::makeSymbolicLink (target, t.folder (1).getChildFile ("lumora_link.lock"));
           },
           1, { "ID_1/lumora_me.lock", "ID_1/.lumora_a_temp1.lock", "ID_1/lumora_dir.lock" }, {} },
         { "a busy 1 and 2, then a free 3 between existing folders", Order::system,
@@ -206,9 +209,7 @@ TEST_F (LockFilesTest, FindLinkIdChoosesFirstIdWithoutLiveLumora)
         EXPECT_EQ (own.loadFileAsString(), juce::String (now0) + "|?");
         EXPECT_EQ (LinkLockFiles::lastWriteMs (own), now0);
 
-        struct stat st {};
-        ASSERT_EQ (::stat (folder (c.expectedId).getFullPathName().toRawUTF8(), &st), 0);
-        EXPECT_EQ (st.st_mode & 0777, 0700u);
+        EXPECT_TRUE (linktest::isPrivateToUser (folder (c.expectedId)));
     }
 }
 
@@ -236,7 +237,9 @@ TEST_F (LockFilesTest, FoldersAreNeverReachedThroughSymbolicLinks)
     // ID_1 is a link to a folder holding a live Lumora file: not a folder of ours. Link ID 1 is
     // chosen, as for a missing folder, but nothing is written through the link.
     ASSERT_TRUE (LinkPlatform::replaceFileWithText (outside.getChildFile ("lumora_x.lock"), "1|A"));
-    ASSERT_EQ (::symlink (outside.getFullPathName().toRawUTF8(), folder (1).getFullPathName().toRawUTF8()), 0);
+    if (! linktest::makeSymbolicLink (outside, folder (1)))
+        GTEST_SKIP() << "no symbolic links here";
+
     EXPECT_FALSE (LinkLockFiles::linkFolderExists (1));
     EXPECT_TRUE (LinkLockFiles::listLockFiles (1, Kind::lumora).isEmpty());
     EXPECT_EQ (LumoraLockFiles::findLinkId ("me"), 1);
@@ -248,7 +251,7 @@ TEST_F (LockFilesTest, FoldersAreNeverReachedThroughSymbolicLinks)
     // The GainLink folder itself a link: refused as a whole.
     const auto linkRoot = env.root().getChildFile ("GainLink");
     ASSERT_TRUE (linkRoot.deleteRecursively());
-    ASSERT_EQ (::symlink (outside.getFullPathName().toRawUTF8(), linkRoot.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (linktest::makeSymbolicLink (outside, linkRoot));
     EXPECT_FALSE (LinkLockFiles::ensureLinkRoot());
     EXPECT_EQ (LumoraLockFiles::findLinkId ("me"), 1);
     EXPECT_FALSE (LinkLockFiles::writeLockFile (5, Kind::tessik, "t", "1", true));
@@ -257,6 +260,11 @@ TEST_F (LockFilesTest, FoldersAreNeverReachedThroughSymbolicLinks)
 
 TEST_F (LockFilesTest, FolderSwappedForALinkDuringWritesGetsNothing)
 {
+   #if JUCE_WINDOWS
+    // The Windows form holds the folders of a write open against renaming; staging the swap
+    // needs an atomic exchange of two names, which Windows does not offer and Wine does not enforce.
+    GTEST_SKIP() << "no atomic exchange of two names on Windows; the held folders cannot be raced here";
+   #else
     // Someone who can rename inside the application-data folder swaps the GainLink folder with
     // a link to a folder of theirs, back and forth, while heartbeats are written. Whatever the
     // moment of a swap, nothing may be written into their folder.
@@ -299,26 +307,33 @@ TEST_F (LockFilesTest, FolderSwappedForALinkDuringWritesGetsNothing)
     EXPECT_EQ (outside.getChildFile ("ID_1").getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
     EXPECT_TRUE (LumoraLockFiles::refreshLockFile (1, "me", 'A'));
     EXPECT_TRUE (folder (1).getChildFile ("lumora_me.lock").existsAsFile());
+   #endif
 }
 
 TEST_F (LockFilesTest, ExistingLinkRootIsMadePrivateOrRefused)
 {
     const auto linkRoot = env.root().getChildFile ("GainLink");
     ASSERT_TRUE (linkRoot.createDirectory());
-    ASSERT_EQ (::chmod (linkRoot.getFullPathName().toRawUTF8(), 0755), 0);
+    ASSERT_TRUE (linktest::openToEveryone (linkRoot));
+    ASSERT_FALSE (linktest::isPrivateToUser (linkRoot));
 
     EXPECT_EQ (LumoraLockFiles::findLinkId ("me"), 1);
-    struct stat st {};
-    ASSERT_EQ (::stat (linkRoot.getFullPathName().toRawUTF8(), &st), 0);
-    EXPECT_EQ (st.st_mode & 0777, 0700u);
 
-    if (::geteuid() != 0)
-        return;
+    // Wine turns any access list set on an existing folder into a wider Unix mode, so the
+    // narrowing can only be seen on Windows and POSIX.
+    if (! runningUnderWine())
+    {
+        EXPECT_TRUE (linktest::isPrivateToUser (linkRoot));
+        EXPECT_TRUE (linktest::isPrivateToUser (linkRoot.getChildFile ("ID_1").getChildFile ("lumora_me.lock")));
+    }
 
     // Someone else's folder is not used at all.
     ASSERT_TRUE (linkRoot.deleteRecursively());
     ASSERT_TRUE (linkRoot.createDirectory());
-    ASSERT_EQ (::chown (linkRoot.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+
+    if (! linktest::giveToAnotherUser (linkRoot))
+        GTEST_SKIP() << "cannot hand a folder to another user here";
+
     EXPECT_EQ (LumoraLockFiles::findLinkId ("me"), 1);
     EXPECT_EQ (linkRoot.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
@@ -357,6 +372,8 @@ TEST_F (LockFilesTest, LettersSkipThoseOfLiveLumoraFiles)
         { "vertical tab and form feed are white space", { { "lumora_1.lock", 0, "1|\vA" }, { "lumora_2.lock", 0, "1|\f B" } }, 'C' },
         { "the text ends at a NUL byte",
           { { "lumora_1.lock", 0, std::string ("1\0|A", 4) }, { "lumora_2.lock", 0, std::string ("1|\0B", 4) } }, 'A' },
+        { "a UTF-16 text with its byte-order mark, decoded as JUCE decodes files",
+          { { "lumora_1.lock", 0, std::string ("\xff\xfe" "1\0|\0A\0", 8) } }, 'B' },
     };
 
     for (const auto& c : cases)
@@ -500,4 +517,17 @@ TEST (LinkLockFileNames, IdsAreClampedWhereverANameIsBuilt)
     EXPECT_EQ (LinkLockFiles::lumoraText (12, 'Q'), "12|Q");
     EXPECT_EQ (LinkLockFiles::lumoraText (12, 0), "12|?");
     EXPECT_EQ (LinkLockFiles::tessikText (99), "99");
+}
+
+TEST (LinkPlatformSystem, ClockAndApplicationDataFolderAreTheOnesJuceReads)
+{
+    // The link's own clock (POSIX: clock_gettime; Windows: _ftime64_s) and JUCE's read the same
+    // wall clock, and the link's folder is the one JUCE names the user's application data.
+    const auto before = juce::Time::currentTimeMillis();
+    const auto now = LinkPlatform::nowMs();
+    const auto after = juce::Time::currentTimeMillis();
+    EXPECT_GE (now, before - 20);
+    EXPECT_LE (now, after + 20);
+
+    EXPECT_EQ (LinkPlatform::appDataFolder(), juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
 }

@@ -4,12 +4,18 @@
 #include "gainpair/link/LinkLockFiles.h"
 #include "common/LinkTestEnvironment.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
-using linktest::Pipe;
+#if ! JUCE_WINDOWS
+ #include <dirent.h>
+#endif
+
+using linktest::LinkChild;
 using linktest::recordObjectExists;
+
+#if ! JUCE_WINDOWS
 using linktest::runInChild;
+#endif
 
 TEST (GainLinkAcrossProcesses, PublishReadAndWriteBackBothWays)
 {
@@ -18,33 +24,9 @@ TEST (GainLinkAcrossProcesses, PublishReadAndWriteBackBothWays)
     ASSERT_TRUE (lumora.create (20, 0.0f, false));
     lumora.publish (7.25f, false);
 
-    Pipe ready, done;
-    const pid_t pid = ::fork();
-
-    if (pid == 0)
-    {
-        // Child: Tessik on 20 and Lumora on 21.
-        GainLinkChannel tessik, childLumora;
-        float gain = 0.0f;
-        bool bypassed = true;
-        int failures = 0;
-
-        if (! tessik.open (20) || ! tessik.readFresh (gain, bypassed) || gain != 7.25f || bypassed)
-            failures |= 1;
-
-        tessik.writeTotalApplied (-5.75f);
-
-        if (! childLumora.create (21, 0.0f, false))
-            failures |= 2;
-
-        childLumora.publish (3.5f, true);
-        ready.send ('r');
-        done.receive();
-        ::_exit (failures);
-    }
-
-    ASSERT_GT (pid, 0);
-    ASSERT_EQ (ready.receive(), 'r');
+    // The child: Tessik on 20 (reads 7.25 dB and writes back -5.75) and Lumora on 21.
+    LinkChild child (env, "readerAndPublisher");
+    ASSERT_EQ (child.waitUntilReady(), 0);
 
     float total = 0.0f;
     EXPECT_TRUE (lumora.readTotalApplied (total));
@@ -58,13 +40,9 @@ TEST (GainLinkAcrossProcesses, PublishReadAndWriteBackBothWays)
     EXPECT_EQ (gain, 3.5f);
     EXPECT_TRUE (bypassed);
 
-    done.send ('d');
-    int status = 0;
-    ::waitpid (pid, &status, 0);
-    EXPECT_TRUE (WIFEXITED (status));
-    EXPECT_EQ (WEXITSTATUS (status), 0);
+    EXPECT_EQ (child.finish(), 0);
 
-    // The child closed its views on exit; ours keeps record 21 alive.
+    // The child's views were closed when it ended; ours keeps record 21 alive.
     EXPECT_TRUE (recordObjectExists (21));
     EXPECT_TRUE (tessik.readTotalApplied (total));
 }
@@ -83,31 +61,17 @@ TEST (GainLinkAcrossProcesses, RecordOfKilledProcessIsFreedWhenNobodyElseHoldsIt
     {
         SCOPED_TRACE (c.name);
         ScopedLinkTestEnvironment env;
-        Pipe ready;
-        const pid_t pid = ::fork();
 
-        if (pid == 0)
-        {
-            GainLinkChannel lumora;
-            lumora.create (22, 9.0f, false);
-            lumora.setMasterLetter ('D');
-            lumora.publish (9.0f, false);
-            ready.send ('r');
-
-            for (;;)
-                ::pause();
-        }
-
-        ASSERT_GT (pid, 0);
-        ASSERT_EQ (ready.receive(), 'r');
+        // The child: a Lumora on 22 that claimed master as 'D' and publishes 9 dB.
+        LinkChild child (env, "holder");
+        ASSERT_EQ (child.waitUntilReady(), 0);
 
         GainLinkChannel tessik;
 
         if (c.parentHoldsView)
             ASSERT_TRUE (tessik.open (22));
 
-        ::kill (pid, SIGKILL);
-        ::waitpid (pid, nullptr, 0);
+        child.kill();
 
         if (c.parentHoldsView)
         {
@@ -137,6 +101,10 @@ TEST (GainLinkAcrossProcesses, RecordOfKilledProcessIsFreedWhenNobodyElseHoldsIt
     }
 }
 
+// The privacy of the POSIX form: file modes, owners and another user's processes. The Windows
+// form's privacy (security descriptors of the mapping and the folders) is tested in
+// LinkPrivacyWindowsTest.cpp.
+#if ! JUCE_WINDOWS
 TEST (GainLinkPrivacy, AnotherUserCannotReachRecordOrLockFolder)
 {
     if (::geteuid() != 0)
@@ -240,14 +208,7 @@ TEST (GainLinkPrivacy, PlantedObjectsAreRefusedWithoutCrash)
             ::close (fd);
         }
 
-        GainLinkChannel lumora, tessik;
-        EXPECT_FALSE (lumora.create (30, 1.0f, false));
-        EXPECT_FALSE (lumora.isMapped());
-        EXPECT_FALSE (tessik.open (30));
-        lumora.publish (1.0f, false);
-        float gain = 0.0f;
-        bool bypassed = false;
-        EXPECT_FALSE (tessik.readFresh (gain, bypassed));
+        linktest::expectLinkIdUnusable (30);
 
         // Left exactly as planted.
         struct stat st {};
@@ -261,3 +222,5 @@ TEST (GainLinkPrivacy, PlantedObjectsAreRefusedWithoutCrash)
             ::unlink (target.toRawUTF8());
     }
 }
+
+#endif

@@ -1,5 +1,5 @@
-// The help window on a real X server (xvfb-run): placement, showing and hiding, and the
-// no-activate behaviour that keeps keyboard focus with the host.
+// The help window on a real desktop (Linux: an X server, xvfb-run; Windows: Wine under Xvfb):
+// placement, showing and hiding, and the no-activate behaviour that keeps focus with the host.
 #include "shared/help/HelpWindow.h"
 #include "common/OnScreenTest.h"
 #include "common/MessageLoop.h"
@@ -90,9 +90,10 @@ TEST_F (HelpWindowOnScreen, BuiltOnTheDesktopHiddenWithTheNoActivateFlags)
     EXPECT_NE (peer->getStyleFlags() & juce::ComponentPeer::windowIgnoresKeyPresses, 0);
     EXPECT_EQ (peer->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar, 0);
 
-    // The window manager is told never to give it input focus, before it is first mapped.
+    // The window system is told never to activate it (X11: the window manager never gives it
+    // input focus, set before it is first mapped; Windows: WS_EX_NOACTIVATE).
     const auto id = windowIdOf (window);
-    EXPECT_TRUE (waitFor ([&] { return xtest::inputHintOf (id) == 1; }));
+    EXPECT_TRUE (waitFor ([&] { return xtest::noActivateFlagOf (id) == 1; }));
 
     window.setLanguage (true);
     EXPECT_EQ (window.getName(), "Ayuda");
@@ -111,7 +112,7 @@ TEST_F (HelpWindowOnScreen, OpensHidesAndReopensBesideTheEditor)
     pump();
     EXPECT_TRUE (window.isVisible());
     EXPECT_EQ (window.getBounds(), R (700 - 344, 200 + (500 - h) / 2, 340, h));
-    EXPECT_TRUE (waitFor ([&] { return xtest::inputHintOf (windowIdOf (window)) == 1; }));
+    EXPECT_TRUE (waitFor ([&] { return xtest::noActivateFlagOf (windowIdOf (window)) == 1; }));
 
     // The window never becomes active, yet its close button works, and only hides it; the
     // panel stays its content.
@@ -130,7 +131,7 @@ TEST_F (HelpWindowOnScreen, OpensHidesAndReopensBesideTheEditor)
     pump();
     EXPECT_TRUE (window.isVisible());
     EXPECT_EQ (window.getBounds(), R (-244, 50 + (300 - h) / 2, 340, h));
-    EXPECT_TRUE (waitFor ([&] { return xtest::inputHintOf (windowIdOf (window)) == 1; }));
+    EXPECT_TRUE (waitFor ([&] { return xtest::noActivateFlagOf (windowIdOf (window)) == 1; }));
 
     window.setVisible (false);
     EXPECT_FALSE (window.isVisible());

@@ -4,42 +4,50 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <cstdlib>
+
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
+ #include <dlfcn.h>
+#endif
 
 using namespace Steinberg;
 
 namespace
 {
-    // The pair's bundles join the gain link in the user's application-data folder. The whole
-    // host test program runs with a home folder of its own, so no real lock file is touched.
-    struct PrivateHome : ::testing::Environment
+    // The whole host test program runs with a link folder of its own, so loading the pair's
+    // bundles never touches a real lock file.
+    struct PrivateLinkFolderForTheRun : ::testing::Environment
     {
-        juce::File home;
+        std::unique_ptr<ScopedPrivateLinkFolder> folder;
 
-        void SetUp() override
-        {
-            home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("kv_host_home", "", false);
-            home.createDirectory();
-            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        }
-
-        void TearDown() override
-        {
-            home.deleteRecursively();
-        }
+        void SetUp() override { folder = std::make_unique<ScopedPrivateLinkFolder>(); }
+        void TearDown() override { folder.reset(); }
     };
 
-    [[maybe_unused]] auto* const privateHome = ::testing::AddGlobalTestEnvironment (new PrivateHome());
+    [[maybe_unused]] auto* const privateLinkFolder = ::testing::AddGlobalTestEnvironment (new PrivateLinkFolderForTheRun());
+
+    // Which byte of the 16 holds byte k (most significant first) of word w. Linux: every word
+    // most significant byte first. Windows (the SDK's COM-compatible layout): word 0 least
+    // significant byte first, word 1 as bits 16-23, 24-31, 0-7, 8-15, words 2 and 3 in order.
+    constexpr int cidByteIndex (int w, int k)
+    {
+       #if JUCE_WINDOWS
+        constexpr int word0[] = { 3, 2, 1, 0 };
+        constexpr int word1[] = { 5, 4, 7, 6 };
+        return w == 0 ? word0[k] : (w == 1 ? word1[k] : w * 4 + k);
+       #else
+        return w * 4 + k;
+       #endif
+    }
 
     std::array<juce::uint32, 4> cidWords (const TUID cid)
     {
-        // The Linux SDK lays a class ID out as four words, each most significant byte first.
         std::array<juce::uint32, 4> words {};
         for (int w = 0; w < 4; ++w)
-            for (int b = 0; b < 4; ++b)
-                words[(size_t) w] = (words[(size_t) w] << 8) | (juce::uint8) cid[w * 4 + b];
+            for (int k = 0; k < 4; ++k)
+                words[(size_t) w] = (words[(size_t) w] << 8) | (juce::uint8) cid[cidByteIndex (w, k)];
         return words;
     }
 
@@ -48,29 +56,119 @@ namespace
         return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
     }
 
-    juce::File moduleBinary (const juce::File& bundle)
+    // The module's entry points, found by name.
+    struct LoadedModule
     {
-        return bundle.getChildFile ("Contents").getChildFile ("x86_64-linux")
-                     .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+        using EntryFn = bool (*) (void*);
+        using InitFn = bool (*)();
+        using ExitFn = bool (*)();
+        using FactoryFn = IPluginFactory* (*)();
+
+        explicit LoadedModule (const juce::File& binary)
+        {
+           #if JUCE_WINDOWS
+            handle = ::LoadLibraryW (binary.getFullPathName().toWideCharPointer());
+           #else
+            handle = dlopen (binary.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+           #endif
+        }
+
+        ~LoadedModule()
+        {
+            if (handle == nullptr)
+                return;
+
+           #if JUCE_WINDOWS
+            ::FreeLibrary ((HMODULE) handle);
+           #else
+            dlclose (handle);
+           #endif
+        }
+
+        template <typename Fn>
+        Fn find (const char* name) const
+        {
+            if (handle == nullptr)
+                return nullptr;
+
+           #if JUCE_WINDOWS
+            return reinterpret_cast<Fn> (reinterpret_cast<void*> (::GetProcAddress ((HMODULE) handle, name)));
+           #else
+            return reinterpret_cast<Fn> (dlsym (handle, name));
+           #endif
+        }
+
+        // Windows: InitDll; Linux: ModuleEntry with the library handle.
+        bool enter() const
+        {
+           #if JUCE_WINDOWS
+            auto init = find<InitFn> ("InitDll");
+            return init != nullptr && init();
+           #else
+            auto entry = find<EntryFn> ("ModuleEntry");
+            return entry != nullptr && entry (handle);
+           #endif
+        }
+
+        bool exit() const
+        {
+           #if JUCE_WINDOWS
+            auto fn = find<ExitFn> ("ExitDll");
+           #else
+            auto fn = find<ExitFn> ("ModuleExit");
+           #endif
+            return fn != nullptr && fn();
+        }
+
+        void* handle = nullptr;
+    };
+}
+
+ScopedPrivateLinkFolder::ScopedPrivateLinkFolder()
+{
+   #if JUCE_WINDOWS
+    linkFolder().deleteRecursively();
+   #else
+    if (const char* h = std::getenv ("HOME"))
+    {
+        hadHome = true;
+        previousHome = h;
     }
+
+    home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kv_host_home", "", false);
+    home.createDirectory();
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+   #endif
+}
+
+ScopedPrivateLinkFolder::~ScopedPrivateLinkFolder()
+{
+   #if JUCE_WINDOWS
+    linkFolder().deleteRecursively();
+   #else
+    if (hadHome)
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    else
+        ::unsetenv ("HOME");
+
+    home.deleteRecursively();
+   #endif
+}
+
+juce::File ScopedPrivateLinkFolder::linkFolder() const
+{
+    // JUCE names the same folder as the link (Linux: ~/.config, which follows HOME; Windows:
+    // the roaming application-data folder).
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("GainLink");
 }
 
 FactoryDump readFactory (const juce::File& bundle, const std::array<juce::uint32, 4>& foreignCid)
 {
     FactoryDump dump;
-    auto* handle = dlopen (moduleBinary (bundle).getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-        return dump;
+    const LoadedModule module (moduleBinary (bundle));
+    auto getFactory = module.find<LoadedModule::FactoryFn> ("GetPluginFactory");
 
-    using EntryFn = bool (*) (void*);
-    using ExitFn = bool (*)();
-    using FactoryFn = IPluginFactory* (*)();
-
-    auto entry = reinterpret_cast<EntryFn> (dlsym (handle, "ModuleEntry"));
-    auto exitFn = reinterpret_cast<ExitFn> (dlsym (handle, "ModuleExit"));
-    auto getFactory = reinterpret_cast<FactoryFn> (dlsym (handle, "GetPluginFactory"));
-
-    if (entry != nullptr && exitFn != nullptr && getFactory != nullptr && entry (handle))
+    if (getFactory != nullptr && module.enter())
     {
         if (auto* factory = getFactory())
         {
@@ -93,6 +191,8 @@ FactoryDump readFactory (const juce::File& bundle, const std::array<juce::uint32
                 PClassInfo basic;
                 factory->getClassInfo (i, &basic);
                 c.cid = cidWords (basic.cid);
+                for (size_t b = 0; b < 16; ++b)
+                    c.cidBytes[b] = (juce::uint8) basic.cid[b];
                 c.cardinality = basic.cardinality;
                 c.category = basic.category;
                 c.name = basic.name;
@@ -123,8 +223,8 @@ FactoryDump readFactory (const juce::File& bundle, const std::array<juce::uint32
 
             TUID foreign {};
             for (int w = 0; w < 4; ++w)
-                for (int b = 0; b < 4; ++b)
-                    foreign[w * 4 + b] = (char) ((foreignCid[(size_t) w] >> (24 - 8 * b)) & 0xff);
+                for (int k = 0; k < 4; ++k)
+                    foreign[cidByteIndex (w, k)] = (char) ((foreignCid[(size_t) w] >> (24 - 8 * k)) & 0xff);
 
             void* obj = nullptr;
             const auto result = factory->createInstance (foreign, FUnknown::iid, &obj);
@@ -137,26 +237,10 @@ FactoryDump readFactory (const juce::File& bundle, const std::array<juce::uint32
             factory->release();
         }
 
-        exitFn();
+        dump.exited = module.exit();
     }
 
-    dlclose (handle);
     return dump;
-}
-
-std::unique_ptr<juce::AudioPluginInstance> loadThroughJuceHost (const juce::File& bundle, double sampleRate, int blockSize)
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle.getFullPathName());
-
-    if (found.isEmpty())
-        return nullptr;
-
-    juce::String error;
-    juce::AudioPluginFormatManager manager;
-    manager.addFormat (new juce::VST3PluginFormat());
-    return manager.createPluginInstance (*found[0], sampleRate, blockSize, error);
 }
 
 juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState)
@@ -183,28 +267,6 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin
         if (p->getName (100) == name)
             return p;
     return nullptr;
-}
-
-ScopedTemporaryHome::ScopedTemporaryHome()
-{
-    if (const char* home = std::getenv ("HOME"))
-    {
-        hadHome = true;
-        previous = home;
-    }
-    folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                 .getNonexistentChildFile ("kv_host_test_home", "", false);
-    folder.createDirectory();
-    ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-}
-
-ScopedTemporaryHome::~ScopedTemporaryHome()
-{
-    if (hadHome)
-        ::setenv ("HOME", previous.toRawUTF8(), 1);
-    else
-        ::unsetenv ("HOME");
-    folder.deleteRecursively();
 }
 
 juce::MemoryBlock roundTripState (juce::AudioPluginInstance& a, juce::AudioPluginInstance& b)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "HostLoading.h"
 
 #include <array>
 #include <memory>
@@ -11,6 +11,7 @@
 struct FactoryClass
 {
     std::array<juce::uint32, 4> cid {};   // the class ID as four 32-bit words
+    std::array<juce::uint8, 16> cidBytes {};   // the class ID's 16 bytes as the module hands them
     juce::int32 cardinality = 0;
     std::string category, name, subCategories, vendor, version, sdkVersion;
     juce::uint32 classFlags = 0;
@@ -26,16 +27,13 @@ struct FactoryDump
     bool hasFactory2 = false, hasFactory3 = false;
     // createInstance answers for a foreign class ID (should be null).
     bool createsForeignClass = true;
+    // The module's exit function (ModuleExit, ExitDll) answered true.
+    bool exited = false;
 };
 
-// Loads the module in a bundle directly (dlopen + ModuleEntry + GetPluginFactory),
-// reads everything a host sees in its factory, then unloads it.
+// Loads the module in a bundle directly (Linux: dlopen, ModuleEntry; Windows: LoadLibrary,
+// InitDll), reads everything a host sees in its factory, then unloads it (ModuleExit, ExitDll).
 FactoryDump readFactory (const juce::File& bundle, const std::array<juce::uint32, 4>& foreignCid);
-
-// The same bundle loaded as a plug-in instance through JUCE's VST3 hosting.
-std::unique_ptr<juce::AudioPluginInstance> loadThroughJuceHost (const juce::File& bundle,
-                                                                double sampleRate = 48000.0,
-                                                                int blockSize = 512);
 
 // A four-character code as its 32-bit number, first character most significant.
 constexpr juce::uint32 fourCC (const char (&c)[5])
@@ -52,31 +50,27 @@ juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component);
 // The plug-in's parameter of that name (null when there is none).
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name);
 
-// HOME pointed at a fresh private folder while it lives, restored afterwards: the pair's
-// bundles keep their lock files under it, so a test sees only its own.
-class ScopedTemporaryHome
+// The pair's bundles keep their lock files in the user's application-data folder. While one of
+// these lives, that folder's GainLink tree is the test's own: on Linux HOME points at a private
+// temporary folder; on Windows the test programs run in the test build's own Wine prefix, whose
+// GainLink tree is cleared before and after.
+class ScopedPrivateLinkFolder
 {
 public:
-    ScopedTemporaryHome();
-    ~ScopedTemporaryHome();
+    ScopedPrivateLinkFolder();
+    ~ScopedPrivateLinkFolder();
 
-    // Where the link keeps its folders under this home.
-    juce::File linkFolder() const { return folder.getChildFile (".config/GainLink"); }
+    // Where the link keeps its folders now.
+    juce::File linkFolder() const;
 
 private:
-    juce::String previous;
+    juce::String previousHome;
     bool hadHome = false;
-    juce::File folder;
+    juce::File home;
 
-    ScopedTemporaryHome (const ScopedTemporaryHome&) = delete;
-    ScopedTemporaryHome& operator= (const ScopedTemporaryHome&) = delete;
+    ScopedPrivateLinkFolder (const ScopedPrivateLinkFolder&) = delete;
+    ScopedPrivateLinkFolder& operator= (const ScopedPrivateLinkFolder&) = delete;
 };
 
 // The host-side state round trip: the state of `a` handed to `b`, then read back from `b`.
 juce::MemoryBlock roundTripState (juce::AudioPluginInstance& a, juce::AudioPluginInstance& b);
-
-// The bundle folder (Name.vst3) of a module binary inside it (Name.vst3/Contents/<arch>/Name.so).
-inline juce::File bundleFile (const char* moduleBinaryPath)
-{
-    return juce::File (juce::String (moduleBinaryPath)).getParentDirectory().getParentDirectory().getParentDirectory();
-}

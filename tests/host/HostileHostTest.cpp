@@ -13,7 +13,7 @@ namespace
     class HostileHost : public ::testing::TestWithParam<BundleCase>
     {
     protected:
-        ScopedTemporaryHome home;
+        ScopedPrivateLinkFolder linkFolder;
 
         std::unique_ptr<juce::AudioPluginInstance> load()
         {

@@ -23,6 +23,7 @@ TEST_P (ModuleIdentity, FactoryInformation)
     EXPECT_TRUE (dump.hasFactory2);
     EXPECT_TRUE (dump.hasFactory3);
     EXPECT_FALSE (dump.createsForeignClass);
+    EXPECT_TRUE (dump.exited);
 }
 
 TEST_P (ModuleIdentity, ClassEntries)
@@ -74,6 +75,41 @@ TEST_P (ModuleIdentity, LoadsInJuceHostWithItsName)
     EXPECT_TRUE (plugin->hasEditor());
     EXPECT_FALSE (plugin->acceptsMidi());
     EXPECT_FALSE (plugin->producesMidi());
+}
+
+TEST_P (ModuleIdentity, ClassIdBytesInThePlatformsLayout)
+{
+    const auto& m = GetParam();
+    const auto dump = readFactory (bundleFile (m.bundlePath), m.foreignCid);
+    ASSERT_EQ (dump.classes.size(), 2u);
+
+    // Words 0 and 1 of the component and the controller ID, as the 16 bytes hold them.
+   #if JUCE_WINDOWS
+    // The SDK's COM-compatible layout: word 0 least significant byte first, word 1 as bits
+    // 16-23, 24-31, 0-7, 8-15.
+    const juce::uint8 head[2][8] = { { 0x01, 0xEF, 0xCD, 0xAB, 0x82, 0x91, 0xEB, 0xFA },
+                                     { 0x01, 0xEF, 0xCD, 0xAB, 0x34, 0x12, 0xCD, 0xAB } };
+   #else
+    // Linux: each word most significant byte first.
+    const juce::uint8 head[2][8] = { { 0xAB, 0xCD, 0xEF, 0x01, 0x91, 0x82, 0xFA, 0xEB },
+                                     { 0xAB, 0xCD, 0xEF, 0x01, 0x12, 0x34, 0xAB, 0xCD } };
+   #endif
+
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (i == 0 ? "component" : "controller");
+        const auto& bytes = dump.classes[i].cidBytes;
+
+        for (size_t b = 0; b < 8; ++b)
+            EXPECT_EQ (bytes[b], head[i][b]) << "byte " << b;
+
+        // Words 2 and 3 on every platform: the four characters of each code in reading order.
+        for (size_t k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ (bytes[8 + k], (juce::uint8) (m.manufacturer >> (24 - 8 * k))) << "byte " << 8 + k;
+            EXPECT_EQ (bytes[12 + k], (juce::uint8) (m.pluginCode >> (24 - 8 * k))) << "byte " << 12 + k;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Modules, ModuleIdentity, ::testing::ValuesIn (bundles()),

@@ -13,11 +13,11 @@ namespace
         return loadThroughJuceHost (bundleFile (KV_BUNDLE_LUMORA));
     }
 
-    // The bundle joins the gain link in the user's application-data folder: a home of its own
-    // for each test.
+    // The bundle joins the gain link in the user's application-data folder: a link folder of
+    // its own for each test.
     struct LumoraHost : ::testing::Test
     {
-        ScopedTemporaryHome home;
+        ScopedPrivateLinkFolder linkFolder;
     };
 
     // The plug-in's own "Bypass" parameter, third in its list (not the host's bypass switch).

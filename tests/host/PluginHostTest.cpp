@@ -12,7 +12,7 @@ namespace
     class PluginHost : public ::testing::TestWithParam<BundleCase>
     {
     protected:
-        ScopedTemporaryHome home;
+        ScopedPrivateLinkFolder linkFolder;
 
         std::unique_ptr<juce::AudioPluginInstance> load() const
         {

@@ -30,15 +30,15 @@ namespace
 TEST (TessikHost, AnnouncesItselfWithALockFile)
 {
     // The instance announced itself with a lock file on the Link ID it chose (the first).
-    ScopedTemporaryHome home;
+    ScopedPrivateLinkFolder linkFolder;
     auto plugin = loadTessik();
     ASSERT_NE (plugin, nullptr);
-    EXPECT_EQ (home.linkFolder().getChildFile ("ID_1").findChildFiles (juce::File::findFiles, false, "tessik_*.lock").size(), 1);
+    EXPECT_EQ (linkFolder.linkFolder().getChildFile ("ID_1").findChildFiles (juce::File::findFiles, false, "tessik_*.lock").size(), 1);
 }
 
 TEST (TessikHost, TrimAndBypassShapeTheOutput)
 {
-    ScopedTemporaryHome home;
+    ScopedPrivateLinkFolder linkFolder;
     auto plugin = loadTessik();
     ASSERT_NE (plugin, nullptr);
     auto* trim = parameterNamed (*plugin, "Trim");
@@ -61,7 +61,7 @@ TEST (TessikHost, TrimAndBypassShapeTheOutput)
 
 TEST (TessikHost, StateCarriesTheTrimAndIgnoresJunk)
 {
-    ScopedTemporaryHome home;
+    ScopedPrivateLinkFolder linkFolder;
     auto a = loadTessik();
     auto b = loadTessik();
     ASSERT_NE (a, nullptr);

@@ -1,6 +1,7 @@
 // Lumora's link roles among several instances in one process, their 100 ms timers driven by
 // hand with the link's manual clock.
 #include "LinkSandbox.h"
+#include "gainpair_link/LinkTestSupport.h"
 
 #include "common/LinkTimerTestAccess.h"
 #include "common/LumoraLinkSteps.h"
@@ -11,30 +12,8 @@
 #include <cmath>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/inotify.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 namespace
 {
-    // A shared-memory object of another user under a record's name: the link must refuse it.
-    bool blockRecordName (const juce::String& name)
-    {
-        const int fd = ::shm_open (name.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL, 0600);
-        if (fd < 0)
-            return false;
-        const bool ok = ::ftruncate (fd, 72) == 0 && ::fchown (fd, 65534, 65534) == 0;
-        ::close (fd);
-        return ok;
-    }
-
-    void unblockRecordName (const juce::String& name)
-    {
-        ::shm_unlink (name.toRawUTF8());
-    }
-
     constexpr juce::int64 startMs = 1'700'000'000'000;
 
     void setParam (LumoraAudioProcessor& p, const char* id, float value)
@@ -421,18 +400,22 @@ TEST (LumoraRecordRetries, BackOffUntilTheRecordCanBeHad)
 {
     // Something under the record's name blocks the creation; the instance runs unlinked,
     // trying again less and less often, and creates the record and leads it once the name is
-    // usable again. Each attempt opens the object under the name: the ticks (and the
-    // constructor) that open it are counted.
+    // usable again. Where the system lets a test watch the object (POSIX), each attempt opens
+    // it and the ticks (and the constructor) that open it are counted.
+    using Kind = linktest::RecordNameBlocker::Kind;
+
     struct Case
     {
         const char* name;
-        bool otherUsers;   // else an object its creator holds and never sized
+        Kind kind;
     };
 
     const Case cases[] = {
-        { "another user's object", true },
-        { "an object whose creator is stuck", false },
+        { "another user's object", Kind::anotherUser },
+        { "an object whose creator is stuck", Kind::stuckCreator },
     };
+
+    int planted = 0;
 
     for (const auto& c : cases)
     {
@@ -441,58 +424,36 @@ TEST (LumoraRecordRetries, BackOffUntilTheRecordCanBeHad)
         sandbox.env.useManualClock (startMs);
         const auto tick = [&sandbox] (LumoraAudioProcessor& p) { sandbox.env.advance (100); LinkTimerTestAccess::tick (p); };
         const auto name = LinkPlatform::systemRecordName (1);
-        int held = -1;
 
-        if (c.otherUsers)
-        {
-            ASSERT_TRUE (blockRecordName (name));
-        }
-        else
-        {
-            held = ::shm_open (name.toRawUTF8(), O_RDWR | O_CREAT | O_EXCL, 0600);
-            ASSERT_GE (held, 0);
-            ASSERT_EQ (::flock (held, LOCK_SH), 0);
-        }
+        linktest::RecordNameBlocker blocker (name, c.kind);
+        if (! blocker.isMade())
+            continue;   // not to be had here (see RecordNameBlocker)
 
-        const int watch = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
-        ASSERT_GE (watch, 0);
-        ASSERT_GE (::inotify_add_watch (watch, ("/dev/shm" + name).toRawUTF8(), IN_OPEN), 0);
-
-        // Identical events that have not been read yet are merged: read after each step.
-        const auto opened = [watch]
-        {
-            bool any = false;
-            alignas (inotify_event) char events[4096];
-            while (::read (watch, events, sizeof (events)) > 0)
-                any = true;
-            return any;
-        };
+        ++planted;
+        linktest::RecordOpenCounter opens (name);
 
         auto a = std::make_unique<LumoraAudioProcessor>();
-        int attempts = opened() ? 1 : 0;
+        int attempts = opens.openedSinceLastLook() ? 1 : 0;
         a->prepareToPlay (48000.0, 64);
         setParam (*a, "gain", 2.5f);
 
         for (int i = 0; i < 100; ++i)   // ten seconds
         {
             tick (*a);
-            attempts += opened() ? 1 : 0;
+            attempts += opens.openedSinceLastLook() ? 1 : 0;
         }
 
-        ::close (watch);
         block (*a);
 
         // The constructor's attempt and then one after 1, 2, 4 ... ticks, at most 20 apart:
         // 9 attempts in 10 s instead of one every tick (each of them failed, or the attempts
         // would have stopped).
-        EXPECT_EQ (attempts, 9);
+        if (opens.counts())
+            EXPECT_EQ (attempts, 9);
 
         // Usable again (a stuck creator's object is a leftover once nobody holds it): linked
         // within the longest wait.
-        if (c.otherUsers)
-            unblockRecordName (name);
-        else
-            ::close (held);
+        blocker.remove();
 
         for (int i = 0; i < 20; ++i)
             tick (*a);
@@ -501,6 +462,9 @@ TEST (LumoraRecordRetries, BackOffUntilTheRecordCanBeHad)
         EXPECT_EQ (sandbox.record (1).gainDb, 2.5f);
         EXPECT_EQ (sandbox.record (1).valid, 1);
     }
+
+    if (planted == 0)
+        GTEST_SKIP() << "nothing can block a record's name here (another user's object needs root)";
 }
 
 TEST_F (LumoraRoles, HostBypassIsPublishedAsBypass)

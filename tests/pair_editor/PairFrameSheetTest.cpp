@@ -1,6 +1,7 @@
 // Writes a review sheet of the frame (both plug-ins, several sizes and states) next to the test
 // program, and checks that it was written.
 #include "PairEditorTestSupport.h"
+#include "common/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST (PairFrameSheet, WritesTheReviewImage)
         x += shot.width + 10;
     }
 
-    const auto file = juce::File (KV_PAIR_SHEET_PATH);
+    const auto file = buildPath (KV_PAIR_SHEET_PATH);
     file.deleteFile();
     {
         juce::FileOutputStream out (file);

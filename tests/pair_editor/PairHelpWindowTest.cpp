@@ -39,6 +39,7 @@ namespace
             ASSERT_TRUE (testloop::run (2000, [&] { return e.isShowing(); }));
             e.grabKeyboardFocus();
             ASSERT_TRUE (testloop::run (2000, [&] { return keepsFocus (e); }));
+            xtest::bringToForeground (windowIdOf (e));
         }
 
         // The editor's window holds the platform's keyboard focus (not only the framework's

@@ -2,6 +2,7 @@
 // master and bypassed; Tessik in its four LED states with in-flow dots; and one editor at a UI
 // scale of 1.25 shown through a parent component.
 #include "PairEditorsTestSupport.h"
+#include "common/BuildPaths.h"
 
 using namespace pairedtest;
 
@@ -115,7 +116,7 @@ TEST_F (PairEditorsSheet, WritesTheReviewImage)
         place (paint (parent), 4, 1, "Lumora at 125 % (Spanish)");
     }
 
-    const auto file = juce::File (KV_PAIR_EDITORS_SHEET_PATH);
+    const auto file = buildPath (KV_PAIR_EDITORS_SHEET_PATH);
     file.deleteFile();
     {
         juce::FileOutputStream out (file);

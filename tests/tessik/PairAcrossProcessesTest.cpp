@@ -1,6 +1,7 @@
 // Lumora in a child process, Tessik here: Tessik finds it, follows its gain, and keeps its last
 // compensation after the child is killed.
 #include "TessikTestSupport.h"
+#include "common/BuildPaths.h"
 
 #include "common/LinkTimerTestAccess.h"
 
@@ -19,7 +20,7 @@ namespace
         LumoraChild (const ScopedLinkTestEnvironment& env, float gainDb)
             : commandFile (env.root().getChildFile ("lumora_child_commands.txt"))
         {
-            started = process.start (juce::StringArray { KV_PAIR_CHILD, env.root().getFullPathName(), env.prefix(),
+            started = process.start (juce::StringArray { buildPath (KV_PAIR_CHILD).getFullPathName(), env.root().getFullPathName(), env.prefix(),
                                                          juce::String (gainDb), commandFile.getFullPathName() },
                                      juce::ChildProcess::wantStdOut);
         }

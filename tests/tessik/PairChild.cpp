@@ -2,7 +2,8 @@
 //   tessik_pair_child <link root folder> <record-name prefix> <gain dB> <command file>
 // It processes blocks as a host would, prints "ready <Link ID>" once it runs and
 // "settled <dB>" once a gain change has ramped through, and takes "gain <dB>" or
-// "bypass <0|1>" from the command file. It ends when its parent goes away.
+// "bypass <0|1>" from the command file. It ends when its parent goes away (Windows: when the
+// parent's link root folder is gone, which the test removes when it ends).
 #include "gainpair/link/LinkPlatform.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
@@ -10,10 +11,28 @@
 
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
+
+#if ! JUCE_WINDOWS
+ #include <unistd.h>
+#endif
 
 namespace
 {
+   #if JUCE_WINDOWS
+    struct Parent
+    {
+        juce::File root;
+        bool isAlive() const { return root.isDirectory(); }
+    };
+   #else
+    struct Parent
+    {
+        juce::File root;
+        pid_t pid = ::getppid();
+        bool isAlive() const { return ::getppid() == pid; }
+    };
+   #endif
+
     void setParameter (LumoraAudioProcessor& lumora, const char* id, float plain)
     {
         if (auto* p = lumora.parameters.getParameter (id))
@@ -32,10 +51,10 @@ int main (int argc, char** argv)
     if (argc != 5)
         return 2;
 
-    const pid_t parent = ::getppid();
+    const Parent parent { juce::File (juce::String::fromUTF8 (argv[1])) };
     juce::ScopedJuceInitialiser_GUI juceInit;
 
-    LinkPlatform::overrideRootFolder (juce::File (juce::String::fromUTF8 (argv[1])));
+    LinkPlatform::overrideRootFolder (parent.root);
     LinkPlatform::setRecordNamePrefix (juce::String::fromUTF8 (argv[2]));
     const juce::File commands (juce::String::fromUTF8 (argv[4]));
 
@@ -50,7 +69,7 @@ int main (int argc, char** argv)
         int samplesSinceChange = 0;
         bool reported = false;
 
-        while (::getppid() == parent)
+        while (parent.isAlive())
         {
             // The message loop runs the processor's own 100 ms link timer between blocks.
             juce::MessageManager::getInstance()->runDispatchLoopUntil (5);

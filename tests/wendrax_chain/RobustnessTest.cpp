@@ -297,7 +297,7 @@ TEST (WendraxRobustness, OutputDoesNotDependOnTheBlockSize)
 TEST (WendraxRobustness, WideVectorBuildGivesTheSameOutput)
 {
     if (! WendraxChainTestAccess::wideVectorsInUse())
-        GTEST_SKIP() << "this processor has no AVX2: only the default build runs";
+        GTEST_SKIP() << "no AVX2 build here (a processor without AVX2, or a Windows build): only the default build runs";
 
     // Every stage, ramps of every length, an all-pass beyond the compact range on one side,
     // rotation at rest and moving: the AVX2 build and the default build agree to the bit.

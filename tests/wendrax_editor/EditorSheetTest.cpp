@@ -2,6 +2,7 @@
 // Spanish, bypassed, with slot B active (other values), and with linked and inverted rows while
 // particles are in flight. Named in the README.
 #include "EditorTestSupport.h"
+#include "common/BuildPaths.h"
 
 using namespace edtest;
 
@@ -103,7 +104,7 @@ TEST (EditorSheet, WritesTheReviewSheet)
         }
     }
 
-    const juce::File file (KV_EDITOR_SHEET_PATH);
+    const auto file = buildPath (KV_EDITOR_SHEET_PATH);
     file.deleteFile();
     juce::FileOutputStream out (file);
     ASSERT_TRUE (out.openedOk());

@@ -1,13 +1,18 @@
 #include "StateTestSupport.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
+
+#if JUCE_WINDOWS
+ #include <future>
+#else
+ #include <csignal>
+ #include <fcntl.h>
+ #include <sys/resource.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define KV_TEST_SANITIZED 1
@@ -50,6 +55,44 @@ namespace StateTest
         return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
     }
 
+   #if JUCE_WINDOWS
+    // Windows has no fork: the body runs in this process on a thread of its own, with the wall
+    // clock as its only limit. A crash ends the whole test program (which fails the run), and a
+    // body that overruns is left behind and reported as timed out.
+    ChildResult runContained (const std::function<std::string()>& body, int seconds, size_t)
+    {
+        ChildResult result;
+        auto task = std::make_shared<std::packaged_task<std::string()>> ([body]
+        {
+            try
+            {
+                return body();
+            }
+            catch (const std::exception& e)
+            {
+                return std::string ("exception: ") + e.what();
+            }
+            catch (...)
+            {
+                return std::string ("exception");
+            }
+        });
+
+        auto outcome = task->get_future();
+        std::thread ([task] { (*task)(); }).detach();
+
+        if (outcome.wait_for (std::chrono::seconds (2 * seconds + 5)) != std::future_status::ready)
+        {
+            result.timedOut = true;
+            return result;
+        }
+
+        result.message = outcome.get();
+        result.finished = true;
+        result.exitCode = result.message.empty() ? 0 : 1;
+        return result;
+    }
+   #else
     namespace
     {
         size_t currentAddressSpace()
@@ -159,4 +202,5 @@ namespace StateTest
 
         return result;
     }
+   #endif
 }

@@ -31,6 +31,7 @@ namespace StateTest
     // Runs `body` in a forked child with a CPU and wall-clock limit and (outside sanitizer builds)
     // an address-space limit of `extraBytes` above the parent's current size. The child exits
     // with 0 when body returns an empty string, else with 1 after writing the string back.
-    // The child never returns into the test framework and destroys nothing.
+    // The child never returns into the test framework and destroys nothing. On Windows (no
+    // fork) the body runs in this process under the time limit only.
     ChildResult runContained (const std::function<std::string()>& body, int seconds, size_t extraBytes);
 }

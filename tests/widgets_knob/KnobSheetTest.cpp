@@ -3,6 +3,7 @@
 #include "KnobTestSupport.h"
 
 #include "shared/widgets/KitColours.h"
+#include "common/BuildPaths.h"
 
 using namespace knobtest;
 
@@ -118,7 +119,7 @@ TEST (KnobSheet, RendersEveryStateToAPng)
     sheet.setVisible (true);
     const auto image = sheet.createComponentSnapshot (sheet.getLocalBounds(), true, 1.0f);
 
-    const juce::File file (KV_KNOB_SHEET_PATH);
+    const auto file = buildPath (KV_KNOB_SHEET_PATH);
     file.deleteFile();
     {
         juce::FileOutputStream out (file);
