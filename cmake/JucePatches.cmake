@@ -62,3 +62,69 @@ function(kv_use_patched_vst3_wrapper)
     set_source_files_properties("${patched}" PROPERTIES
         INCLUDE_DIRECTORIES "${modules}/juce_audio_plugin_client/VST3")
 endfunction()
+
+# kv_use_patched_juce_modules()
+# For every cmake/patches/<module>.patch named after a JUCE module (juce_gui_basics.patch, ...),
+# every target of the project that uses that module compiles a patched copy of it: the module
+# is copied into the build folder, the files the patch names are patched there, and the
+# module's own sources are swapped for the copy's. Fails the configuration when a patch no
+# longer applies to the JUCE found.
+function(kv_use_patched_juce_modules)
+    file(GLOB patch_files "${PROJECT_SOURCE_DIR}/cmake/patches/juce_*.patch")
+    foreach(patch_file IN LISTS patch_files)
+        get_filename_component(module "${patch_file}" NAME_WE)
+        if(NOT TARGET juce::${module})
+            message(FATAL_ERROR "${patch_file} names no JUCE module")
+        endif()
+        get_target_property(modules juce::${module} INTERFACE_JUCE_MODULE_PATH)
+        set(original "${modules}/${module}")
+        set(copy "${CMAKE_BINARY_DIR}/juce_patched/modules/${module}")
+        set(work "${CMAKE_BINARY_DIR}/juce_patched/work")
+
+        # The files the patch changes, as paths inside the module.
+        file(STRINGS "${patch_file}" targets REGEX "^\\+\\+\\+ ")
+        list(TRANSFORM targets REPLACE "^\\+\\+\\+ [^/]*/${module}/([^\t ]*).*$" "\\1")
+        list(REMOVE_DUPLICATES targets)
+
+        # The rest of the module is copied as it is (unchanged files keep their time stamps, so
+        # a new configuration rebuilds nothing), the patched files through the work folder.
+        set(excludes)
+        foreach(relative IN LISTS targets)
+            if(NOT EXISTS "${original}/${relative}")
+                message(FATAL_ERROR "${patch_file} changes ${relative}, which ${original} does not have")
+            endif()
+            list(APPEND excludes PATTERN "${relative}" EXCLUDE)
+        endforeach()
+        file(COPY "${original}/" DESTINATION "${copy}" ${excludes})
+
+        file(REMOVE_RECURSE "${work}")
+        foreach(relative IN LISTS targets)
+            # The patch is written against the source with plain line feeds.
+            file(READ "${original}/${relative}" text)
+            string(REPLACE "\r\n" "\n" text "${text}")
+            file(WRITE "${work}/${module}/${relative}" "${text}")
+        endforeach()
+
+        execute_process(
+            COMMAND "${KV_PATCH_PROGRAM}" --batch --forward --fuzz=0 --no-backup-if-mismatch -p1
+                    -d "${work}" -i "${patch_file}"
+            RESULT_VARIABLE result
+            OUTPUT_VARIABLE output
+            ERROR_VARIABLE output)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "${patch_file} no longer applies to ${original}:\n${output}")
+        endif()
+
+        foreach(relative IN LISTS targets)
+            file(COPY_FILE "${work}/${module}/${relative}" "${copy}/${relative}" ONLY_IF_DIFFERENT)
+        endforeach()
+        file(REMOVE_RECURSE "${work}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch_file}")
+
+        # The module's compiled sources (its unity files) come from the copy, which includes its
+        # own neighbours; its headers stay the same text, so either copy may be included.
+        get_target_property(sources ${module} INTERFACE_SOURCES)
+        list(TRANSFORM sources REPLACE "^${original}/" "${copy}/")
+        set_property(TARGET ${module} PROPERTY INTERFACE_SOURCES "${sources}")
+    endforeach()
+endfunction()
