@@ -314,6 +314,12 @@ namespace
                     break;
             }
 
+            // JUCE leaves its requests to the X server in the connection's buffer until it next
+            // reads from the server; a host sends them at once. A question to the server (here,
+            // whether the window is minimised) sends them.
+            if (auto* peer = window->getPeer())
+                peer->isMinimised();
+
             settling = true;
             startTimer (settleMs);
         }
