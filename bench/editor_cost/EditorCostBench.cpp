@@ -58,24 +58,36 @@ namespace
         { "Tessik", KV_BUNDLE_TESSIK },
     };
 
-    double processCpuSeconds()
+    // CPU time, and the times a thread went to sleep (voluntary context switches: on an idle
+    // editor nearly each is a timer or an event waking a thread, whose cost varies with the machine).
+    struct Usage
+    {
+        double cpuSeconds = 0.0, wakeups = 0.0;
+
+        Usage operator- (const Usage& o) const noexcept { return { cpuSeconds - o.cpuSeconds, wakeups - o.wakeups }; }
+        Usage operator+ (const Usage& o) const noexcept { return { cpuSeconds + o.cpuSeconds, wakeups + o.wakeups }; }
+        Usage operator/ (double seconds) const noexcept { return { cpuSeconds / seconds, wakeups / seconds }; }
+    };
+
+    // The whole process, every thread that ever ran in it included.
+    Usage processUsage()
     {
         rusage usage {};
         getrusage (RUSAGE_SELF, &usage);
         const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + 1.0e-6 * (double) t.tv_usec; };
-        return seconds (usage.ru_utime) + seconds (usage.ru_stime);
+        return { seconds (usage.ru_utime) + seconds (usage.ru_stime), (double) usage.ru_nvcsw };
     }
 
-    // The CPU time of each live thread of this process, by thread id, with its name.
-    struct ThreadTime
+    // Each live thread of this process, by thread id, with its name.
+    struct ThreadUsage
     {
         juce::String name;
-        double seconds = 0.0;
+        Usage usage;
     };
 
-    std::map<int, ThreadTime> threadTimes()
+    std::map<int, ThreadUsage> threadUsages()
     {
-        std::map<int, ThreadTime> times;
+        std::map<int, ThreadUsage> threads;
 
         for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
                                                                 juce::File::findDirectories))
@@ -83,11 +95,13 @@ namespace
             const auto task = entry.getFile();
             // schedstat: nanoseconds on a CPU, nanoseconds waiting for one, time slices.
             const auto onCpu = task.getChildFile ("schedstat").loadFileAsString().upToFirstOccurrenceOf (" ", false, false);
-            times[task.getFileName().getIntValue()] = { task.getChildFile ("comm").loadFileAsString().trim(),
-                                                        1.0e-9 * (double) onCpu.getLargeIntValue() };
+            const auto status = task.getChildFile ("status").loadFileAsString();
+            const auto sleeps = status.fromFirstOccurrenceOf ("\nvoluntary_ctxt_switches:", false, false).trimStart().getLargeIntValue();
+            threads[task.getFileName().getIntValue()] = { task.getChildFile ("comm").loadFileAsString().trim(),
+                                                          { 1.0e-9 * (double) onCpu.getLargeIntValue(), (double) sleeps } };
         }
 
-        return times;
+        return threads;
     }
 
     //==============================================================================
@@ -173,18 +187,18 @@ namespace
     };
 
     //==============================================================================
-    // What one measurement found, in % of one core: the whole process, and each thread that
-    // lived through it.
+    // What one measurement found, per second: the whole process, and each thread that lived
+    // through it.
     struct Measurement
     {
         struct Thread
         {
             int id;
             juce::String name;
-            double percent;
+            Usage perSecond;
         };
 
-        double process = 0.0;
+        Usage process;                 // per second
         std::vector<Thread> threads;   // busiest first
         double from = 0.0, to = 0.0;   // seconds of the monotonic clock (perf record -k CLOCK_MONOTONIC)
 
@@ -192,17 +206,17 @@ namespace
         // polls every millisecond, until a view attaches to the host's run loop; from then until
         // the last view goes the host's loop runs them and that thread is stopped. Its name is
         // too long for Linux, so it keeps the name of the process's main thread.
-        double pollingThread() const
+        Usage pollingThread() const
         {
-            double sum = 0.0;
+            Usage sum;
             for (const auto& t : threads)
                 if (t.id != (int) getpid() && t.name == mainThreadName())
-                    sum += t.percent;
+                    sum = sum + t.perSecond;
             return sum;
         }
 
         // The process as it would be with the plug-in's messages on the host's loop.
-        double withoutPollingThread() const { return process - pollingThread(); }
+        Usage withoutPollingThread() const { return process - pollingThread(); }
 
         static juce::String mainThreadName()
         {
@@ -261,13 +275,16 @@ namespace
         // host costs without the editor.
         void printRow() const
         {
-            const double open = results[editorOpen].process - results[windowOpen].withoutPollingThread();
-            const double hidden = results[editorHidden].process - results[windowHidden].withoutPollingThread();
-            const double polling = 0.5 * (results[windowOpen].pollingThread() + results[windowHidden].pollingThread());
+            const auto open = results[editorOpen].process - results[windowOpen].withoutPollingThread();
+            const auto hidden = results[editorHidden].process - results[windowHidden].withoutPollingThread();
+            const auto percent = [] (const Usage& u) { return 100.0 * u.cpuSeconds; };
 
-            std::printf ("%-8s %8.1f %%%s %8.1f %%%s   %8.1f %% %8.1f %% %8.1f %%\n", plugin.name,
-                         open, open <= openTarget ? " " : "!", hidden, hidden <= hiddenTarget ? " " : "!",
-                         results[windowOpen].withoutPollingThread(), results[windowHidden].withoutPollingThread(), polling);
+            std::printf ("%-8s %8.1f %%%s %6.1f %%%s %6.0f %6.0f   %6.1f %% %6.1f %% %6.1f %%\n", plugin.name,
+                         percent (open), percent (open) <= openTarget ? " " : "!",
+                         percent (hidden), percent (hidden) <= hiddenTarget ? " " : "!",
+                         open.wakeups, hidden.wakeups,
+                         percent (results[windowOpen].withoutPollingThread()), percent (results[windowHidden].withoutPollingThread()),
+                         percent (results[windowOpen].pollingThread()));
             std::fflush (stdout);
         }
 
@@ -276,11 +293,13 @@ namespace
         {
             for (size_t i = 0; i < results.size(); ++i)
             {
-                std::printf ("  %s, %s (%.3f to %.3f s): the whole process %.1f %%\n", plugin.name, stepNames[i],
-                             results[i].from, results[i].to, results[i].process);
+                std::printf ("  %s, %s (%.3f to %.3f s): the whole process %.1f %%, %.0f wakeups/s\n", plugin.name,
+                             stepNames[i], results[i].from, results[i].to, 100.0 * results[i].process.cpuSeconds,
+                             results[i].process.wakeups);
                 for (const auto& t : results[i].threads)
-                    if (t.percent >= 0.05)
-                        std::printf ("    %-16s %6d %5.1f %%\n", t.name.toRawUTF8(), t.id, t.percent);
+                    if (t.perSecond.cpuSeconds >= 0.0005)
+                        std::printf ("    %-16s %6d %5.1f %% %6.0f wakeups/s\n", t.name.toRawUTF8(), t.id,
+                                     100.0 * t.perSecond.cpuSeconds, t.perSecond.wakeups);
             }
             std::fflush (stdout);
         }
@@ -329,24 +348,24 @@ namespace
             if (settling)
             {
                 settling = false;
-                threadsAtStart = threadTimes();
-                cpuAtStart = processCpuSeconds();
+                threadsAtStart = threadUsages();
+                processAtStart = processUsage();
                 wallAtStart = juce::Time::getMillisecondCounterHiRes();
                 startTimer (measureMs);
                 return;
             }
 
-            const double cpu = processCpuSeconds() - cpuAtStart;
             const double wall = 1.0e-3 * (juce::Time::getMillisecondCounterHiRes() - wallAtStart);
 
             auto& result = results[(size_t) step];
-            result.process = 100.0 * cpu / wall;
+            result.process = (processUsage() - processAtStart) / wall;
             result.from = 1.0e-3 * wallAtStart;
             result.to = result.from + wall;
-            for (const auto& [id, end] : threadTimes())
+            for (const auto& [id, end] : threadUsages())
                 if (const auto begin = threadsAtStart.find (id); begin != threadsAtStart.end())
-                    result.threads.push_back ({ id, end.name, 100.0 * (end.seconds - begin->second.seconds) / wall });
-            std::sort (result.threads.begin(), result.threads.end(), [] (const auto& a, const auto& b) { return a.percent > b.percent; });
+                    result.threads.push_back ({ id, end.name, (end.usage - begin->second.usage) / wall });
+            std::sort (result.threads.begin(), result.threads.end(),
+                       [] (const auto& a, const auto& b) { return a.perSecond.cpuSeconds > b.perSecond.cpuSeconds; });
 
             if (++step < numSteps)
             {
@@ -362,8 +381,9 @@ namespace
         const int measureMs;
         int step = windowOpen;
         bool settling = false;
-        std::map<int, ThreadTime> threadsAtStart;
-        double cpuAtStart = 0.0, wallAtStart = 0.0;
+        std::map<int, ThreadUsage> threadsAtStart;
+        Usage processAtStart;
+        double wallAtStart = 0.0;
         std::array<Measurement, numSteps> results;
 
         std::unique_ptr<juce::AudioPluginInstance> instance;
@@ -413,12 +433,13 @@ namespace
         std::printf ("What an idle editor costs its host: CPU time of the whole host process (every thread) in %% of\n"
                      "one core, over %g s per state, audio playing at 48 kHz in blocks of %d. The editor's figures are\n"
                      "net of the same host window without the editor, open or hidden (! over the target: open %g %%,\n"
-                     "hidden %g %%). Without a view, JUCE's plug-in client polls for the plug-in's messages every\n"
-                     "millisecond on a thread of its own (\"polling\"); that thread stops while a view is attached, so\n"
-                     "the host's own figures leave it out.\n\n",
+                     "hidden %g %%), with the times per second a thread of the process went to sleep (wakeups).\n"
+                     "Without a view, JUCE's plug-in client polls for the plug-in's messages every millisecond on a\n"
+                     "thread of its own (\"polling\"); that thread stops while a view is attached, so the host's own\n"
+                     "figures leave it out.\n\n",
                      seconds, blockSize, openTarget, hiddenTarget);
-        std::printf ("          the editor              the host without the editor\n"
-                     "plug-in  open, idle     hidden     window   hidden    polling\n");
+        std::printf ("             the editor         wakeups/s        the host without the editor\n"
+                     "plug-in  open, idle    hidden   open hidden     window   hidden  polling\n");
         std::fflush (stdout);
 
         int failures = 0;
