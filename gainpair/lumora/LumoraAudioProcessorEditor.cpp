@@ -79,9 +79,15 @@ void LumoraAudioProcessorEditor::paint (juce::Graphics& g)
     paintBadge (g);
 }
 
+bool LumoraAudioProcessorEditor::showsBypassed() const noexcept
+{
+    // The plug-in's own switch or the host's: either way the gain and the compensation are off.
+    return isBypassOn() || processor.isHostBypassed();
+}
+
 juce::Colour LumoraAudioProcessorEditor::bypassLedColour()
 {
-    return isBypassOn() ? PairColours::ledOrange : PairColours::ledGreen;
+    return showsBypassed() ? PairColours::ledOrange : PairColours::ledGreen;
 }
 
 void LumoraAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
@@ -106,7 +112,7 @@ void LumoraAudioProcessorEditor::timerCallback()
     gainKnob.setAlpha (slave ? slaveKnobAlpha : 1.0f);
     gainKnob.setInterceptsMouseClicks (! slave, ! slave);
 
-    bypassStatusLabel.setText (isBypassOn() ? PairTexts::gainBypassedStatus : "", juce::dontSendNotification);
+    bypassStatusLabel.setText (showsBypassed() ? PairTexts::gainBypassedStatus : "", juce::dontSendNotification);
     showRole (role);
     checkUiScaleDrift();
 

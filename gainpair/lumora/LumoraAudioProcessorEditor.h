@@ -7,7 +7,7 @@
 
 /*  Lumora's editor, on the pair's editor frame: the gain knob as its main knob, the read-outs of
     its own gain and of the compensation its Tessik applies, the bypass button on the right with a
-    green or orange LED, the input meter on the left and, while other Lumora instances share the
+    green LED that turns orange while the plug-in's own bypass or the host's is on, the input meter on the left and, while other Lumora instances share the
     Link ID, the role badge with the instance letter; a click on the badge claims the master role.
 
     Message thread only. It follows the processor by polling: the 16 ms timer reads its atomics
@@ -30,6 +30,7 @@ public:
 
 private:
     juce::Colour bypassLedColour() override;
+    bool showsBypassed() const noexcept;
 
     void addGainKnob();
     void addLetterLabel();
