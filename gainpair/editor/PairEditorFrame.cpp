@@ -192,7 +192,7 @@ void PairEditorFrame::finishConstruction (double outFlowStartDb, double inFlowSt
 
     // This pass lays out the editor's own parts too and stores the limited width, also when the
     // size does not change.
-    const int w = juce::jlimit (PairLayout::minSize, PairLayout::maxSize, settings.editorWidth.load());
+    const int w = PairLayout::limitedSide (settings.editorWidth.load());
     if (getWidth() == w && getHeight() == w)
         resized();
     else
@@ -252,7 +252,7 @@ void PairEditorFrame::checkUiScaleDrift()
     {
         // A state load changed the scale: the editor keeps the width that came with it.
         applyScale (uiScale);
-        const int w = juce::jlimit (PairLayout::minSize, PairLayout::maxSize, settings.editorWidth.load());
+        const int w = PairLayout::limitedSide (settings.editorWidth.load());
         setBounds (getX(), getY(), w, w);
     }
 }

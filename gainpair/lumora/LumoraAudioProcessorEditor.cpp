@@ -64,13 +64,8 @@ void LumoraAudioProcessorEditor::resized()
     PairEditorFrame::resized();
 
     // The badge stands under the bypass button, the letter under the badge.
-    const auto s = layoutScale();
-    const int f = PairLayout::scaled (32.0f, s);
-    const int e = PairLayout::scaled (36.0f, s);
-    const int x = getWidth() - f - 16;
-
-    badgeBounds = juce::Rectangle<int> (x, e + 42, f, PairLayout::scaled (26.0f, s)).toFloat();
-    letterLabel.setBounds (x, e + 30 + PairLayout::scaled (42.0f, s), f + 4, 14);
+    badgeBounds = layout().badge.toFloat();
+    letterLabel.setBounds (layout().letterLabel);
 }
 
 void LumoraAudioProcessorEditor::paint (juce::Graphics& g)

@@ -99,10 +99,7 @@ void TessikAudioProcessorEditor::languageChanged (bool spanish)
 void TessikAudioProcessorEditor::resized()
 {
     PairEditorFrame::resized();
-
-    const auto s = layoutScale();
-    const int d = PairLayout::scaled (54.0f, s) + PairLayout::scaled (10.0f, s) + PairLayout::scaled (46.0f, s);
-    trimKnob.setBounds (10, getHeight() - d - 36, PairLayout::scaled (54.0f, s), d);
+    trimKnob.setBounds (layout().trimKnob);
 }
 
 juce::Colour TessikAudioProcessorEditor::bypassLedColour()
