@@ -12,7 +12,8 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
       parameters (sources.parameters),
       settings (sources.settings),
       plugin (p),
-      helpPanel (PairTexts::helpText (p, false), PairTexts::helpText (p, true))
+      helpPanel (PairTexts::helpText (p, false), PairTexts::helpText (p, true)),
+      followedLoadGeneration (sources.settings.getLoadGeneration())   // the settings are read below
 {
     setOpaque (true);   // the chrome covers the whole editor
     setResizable (true, true);
@@ -202,6 +203,29 @@ void PairEditorFrame::finishConstruction (double outFlowStartDb, double inFlowSt
 }
 
 void PairEditorFrame::languageChanged (bool) {}
+
+void PairEditorFrame::followLoadedState()
+{
+    // A state the host loaded while the editor is open: show its settings. What is stored below
+    // is the loaded value itself; the editor's older ones are dropped, not written back.
+    const auto generation = settings.getLoadGeneration();
+    if (generation == followedLoadGeneration)
+        return;
+
+    followedLoadGeneration = generation;
+
+    if (const bool hold = settings.meterHold.load(); meter.isHoldMode() != hold)
+        meter.setHoldMode (hold);   // the same mode again would drop the held peak
+
+    const bool tooltips = settings.tooltipsOn.load();
+    helpPanel.setTooltipsState (tooltips);
+    setTooltipsEnabled (tooltips);
+    setLanguage (settings.isSpanish.load());
+
+    const int w = PairLayout::limitedSide (settings.editorWidth.load());
+    if (w != PairLayout::limitedSide (frameLayout.square.getWidth()))
+        setSize (w, w);
+}
 
 //==============================================================================
 // UI scale. The host may scale the editor for its display; the frame's transform is the

@@ -96,6 +96,8 @@ void LumoraAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 //==============================================================================
 void LumoraAudioProcessorEditor::timerCallback()
 {
+    followLoadedState();
+
     const auto role = processor.getLinkRole();
     const float gainDb = rawParameter ("gain");
 

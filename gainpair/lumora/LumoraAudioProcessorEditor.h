@@ -24,8 +24,8 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
-    // The 16 ms tick: meter, read-outs, the knob's slave lock, status, letter, UI scale, flow
-    // dots, repaint.
+    // The 16 ms tick: a loaded state, meter, read-outs, the knob's slave lock, status, letter,
+    // UI scale, flow dots, repaint.
     void timerCallback() override;
 
 private:

@@ -110,6 +110,8 @@ juce::Colour TessikAudioProcessorEditor::bypassLedColour()
 //==============================================================================
 void TessikAudioProcessorEditor::timerCallback()
 {
+    followLoadedState();
+
     const bool peerBypassed = processor.isPeerBypassed();
     const float peerGainDb = processor.getPeerGainDb();
 

@@ -22,7 +22,8 @@ public:
 
     void resized() override;
 
-    // The 16 ms tick: read-outs, compensation knob, status, meter, UI scale, flow dots, repaint.
+    // The 16 ms tick: a loaded state, read-outs, compensation knob, status, meter, UI scale,
+    // flow dots, repaint.
     void timerCallback() override;
 
 private:
