@@ -59,6 +59,16 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
 
     meter.setScalePosition (plugin == PairPlugin::lumora ? 0 : 1);
 
+    // Nothing here is meant for the keyboard: a control with the focus would take the keys the
+    // user meant for the host, and Return would click it (the UI-scale zone, outside the editor,
+    // came first). Text entry opened by a control takes the focus itself.
+    for (auto* c : std::initializer_list<juce::Component*> { &linkIdBox, &bypassButton, &helpButton, &logoZone,
+                                                             &titleZone, &linkZone, &scaleZone })
+    {
+        c->setWantsKeyboardFocus (false);
+        c->setMouseClickGrabsKeyboardFocus (false);
+    }
+
     // Each control is known by its member's name.
     for (auto [c, id] : { std::pair<juce::Component*, const char*> { &linkIdLabel, "linkIdLabel" },
                           { &gainCaptionLabel, "gainCaptionLabel" }, { &gainValueLabel, "gainValueLabel" },
