@@ -214,12 +214,7 @@ TEST_F (LumoraEditor, BypassTurnsTheLedOrangeAndNamesWhatIsBypassed)
     {
         SCOPED_TRACE (juce::String (c.bypass) + (c.host ? ", host's bypass" : ""));
         setParam (*a, "bypass", c.bypass);
-        juce::AudioBuffer<float> buffer (2, 480);
-        juce::MidiBuffer midi;
-        if (c.host)
-            a->processBlockBypassed (buffer, midi);
-        else
-            a->processBlock (buffer, midi);
+        block (*a, 0.25f, c.host);
         editor->timerCallback();
         EXPECT_TRUE (near (ledPixel (*editor), c.led, 3));
         EXPECT_EQ (textOf (*editor, "bypassStatusLabel"), c.status);

@@ -1,6 +1,7 @@
 // Writes a review sheet of both editors next to the test program: Lumora alone, waiting, slave,
 // master and bypassed; Tessik in its four LED states with in-flow dots; one editor at a UI scale
-// of 1.25 shown through a parent component; and both in views of a host's own shape.
+// of 1.25 shown through a parent component; both in views of a host's own shape; and Tessik
+// under the host's own bypass.
 #include "PairEditorsTestSupport.h"
 #include "common/BuildPaths.h"
 
@@ -127,6 +128,7 @@ TEST_F (PairEditorsSheet, WritesTheReviewImage)
     {
         a->uiScale = 1.0f;
         a->isSpanish = false;
+        setParam (*tessik, "bypass", 0.0f);
         auto lumoraEditor = open<LumoraAudioProcessorEditor> (*a);
         auto tessikEditor = open<TessikAudioProcessorEditor> (*tessik);
         lumoraEditor->setBounds (0, 0, hostViewSide, 300);
@@ -135,6 +137,16 @@ TEST_F (PairEditorsSheet, WritesTheReviewImage)
         settle (*tessikEditor, *a, *tessik, 30);
         placeAt (paint (*lumoraEditor), margin, hostRowY, "Lumora in a 392 x 300 view");
         placeAt (paint (*tessikEditor), margin + hostViewSide + margin, hostRowY, "Tessik in a 300 x 392 view");
+    }
+
+    // Tessik under the host's own bypass: it applies nothing and still shows what Lumora sends.
+    {
+        auto editor = open<TessikAudioProcessorEditor> (*tessik);
+        block (*a);
+        block (*tessik, 0.25f, true);
+        for (int i = 0; i < 30; ++i)
+            editor->timerCallback();
+        placeAt (paint (*editor), 3 * margin + hostViewSide + 300, hostRowY, "Tessik bypassed by the host");
     }
 
     const auto file = buildPath (KV_PAIR_EDITORS_SHEET_PATH);

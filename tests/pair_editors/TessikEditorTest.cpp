@@ -88,16 +88,7 @@ TEST_F (TessikEditor, LedStatusReadOutsAndKnobForEveryBypassCombination)
         setParam (*tessik, "bypass", c.own ? 1.0f : 0.0f);
         setParam (*lumora, "bypass", c.peer ? 1.0f : 0.0f);
         block (*lumora);
-        if (c.host)
-        {
-            juce::AudioBuffer<float> buffer (2, 480);
-            juce::MidiBuffer midi;
-            tessik->processBlockBypassed (buffer, midi);
-        }
-        else
-        {
-            block (*tessik);
-        }
+        block (*tessik, 0.25f, c.host);
         editor->timerCallback();
 
         EXPECT_TRUE (near (ledPixel (*editor), c.led, 3));
