@@ -33,7 +33,10 @@ Frame compute (int width, int height, PairPlugin plugin)
     // Every part is placed in the square (w x h) and moved with it.
     const int w = f.square.getWidth(), h = f.square.getHeight();
     const auto s = f.scale;
-    const auto at = [&f] (int x, int y, int cw, int ch) { return juce::Rectangle<int> (x, y, cw, ch) + f.square.getPosition(); };
+    const auto at = [origin = f.square.getPosition()] (int x, int y, int cw, int ch)
+    {
+        return juce::Rectangle<int> (x, y, cw, ch) + origin;
+    };
     const bool lumora = plugin == PairPlugin::lumora;
 
     f.helpButton = at (w - 22, 7, 18, 16);
@@ -53,11 +56,12 @@ Frame compute (int width, int height, PairPlugin plugin)
     const int kw = scaled (130.0f, s);
     const int kh = kw + scaled (27.0f, s);
     const int top = scaled (76.0f, s) + 30;
-    f.mainKnob = at ((w - kw) / 2, top + (h - top - 28 - kh) / 2, kw, kh);
+    const int ky = top + (h - top - 28 - kh) / 2;
+    f.mainKnob = at ((w - kw) / 2, ky, kw, kh);
 
     const int cw = scaled (88.0f, s), vw = scaled (50.0f, s), rh = scaled (22.0f, s);
     const int gx = (w - cw - vw) / 2;
-    const int gy = (f.mainKnob.getY() - f.square.getY()) - 2 * rh - 12;
+    const int gy = ky - 2 * rh - 12;
     f.gainCaption = at (gx, gy, cw, rh);
     f.gainValue = at (gx + cw, gy, vw, rh);
     f.compensationCaption = at (gx, gy + rh, cw, rh);

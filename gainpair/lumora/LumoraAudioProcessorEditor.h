@@ -7,8 +7,9 @@
 
 /*  Lumora's editor, on the pair's editor frame: the gain knob as its main knob, the read-outs of
     its own gain and of the compensation its Tessik applies, the bypass button on the right with a
-    green LED that turns orange while the plug-in's own bypass or the host's is on, the input meter on the left and, while other Lumora instances share the
-    Link ID, the role badge with the instance letter; a click on the badge claims the master role.
+    green LED that turns orange while the plug-in's own bypass or the host's is on, the input
+    meter on the left and, while other Lumora instances share the Link ID, the role badge with the
+    instance letter; a click on the badge claims the master role.
 
     Message thread only. It follows the processor by polling: the 16 ms timer reads its atomics
     and the parameters' raw values. The gain knob is bound to "gain" through an attachment; a

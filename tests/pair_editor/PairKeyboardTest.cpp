@@ -41,7 +41,10 @@ namespace
                 b->removeListener (this);
         }
 
-        void buttonClicked (juce::Button* b) override { clicked.add (b->getComponentID().isNotEmpty() ? b->getComponentID() : "scaleZone"); }
+        void buttonClicked (juce::Button* b) override
+        {
+            clicked.add (b->getComponentID().isNotEmpty() ? b->getComponentID() : juce::String ("a button without an id"));
+        }
 
         std::vector<juce::Button*> buttons;
         juce::StringArray clicked;

@@ -107,8 +107,8 @@ TEST_F (PairEditorsHost, AnOpenEditorFollowsALoadedStateWithinATickAndWritesNoth
             e.timerCallback();
 
             EXPECT_EQ (textOf (e, "compensationCaptionLabel"), s.spanish ? "Compensacion:" : "Compensation:");
-            EXPECT_EQ (child<juce::ComboBox> (e, "linkIdBox").getTooltip(), s.spanish ? "Enlaza todos los plugins con el mismo ID"
-                                                                      : "Connect all plugins with the same ID");
+            EXPECT_EQ (child<juce::ComboBox> (e, "linkIdBox").getTooltip(),
+                       s.spanish ? "Enlaza todos los plugins con el mismo ID" : "Connect all plugins with the same ID");
             EXPECT_EQ (tooltipWindowsIn (e), s.tooltips ? 1 : 0);
             EXPECT_EQ (child<KestrovanMeter> (e, "meter").isHoldMode(), s.hold);
             EXPECT_EQ (e.getWidth(), s.width);
@@ -149,7 +149,7 @@ TEST_F (PairEditorsHost, NoControlOfEitherEditorTakesKeyboardFocus)
             if (panelOpen)
             {
                 auto& meter = child (e, "meter");
-                const auto mods = juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::rightButtonModifier);
+                const juce::ModifierKeys mods (juce::ModifierKeys::altModifier | juce::ModifierKeys::rightButtonModifier);
                 meter.mouseDown (mouseEvent (meter, { 10.0f, 10.0f }, mods));
                 meter.mouseUp (mouseEvent (meter, { 10.0f, 10.0f }, juce::ModifierKeys::altModifier));
             }
@@ -236,8 +236,11 @@ TEST_F (PairEditorsHost, AHostsViewSizeGetsTheSquareDesignCentredAndIsNotSaved)
                 int different = 0;
                 for (int y = 0; y < side; ++y)
                     for (int x = 0; x < side; ++x)
-                        if (! designedResizer.contains (x, y) && ! shotResizer.contains (square.getX() + x, square.getY() + y))
-                            different += near (shot.getPixelAt (square.getX() + x, square.getY() + y), designed.getPixelAt (x, y), 8) ? 0 : 1;
+                    {
+                        const auto inShot = square.getPosition() + juce::Point<int> (x, y);
+                        if (! designedResizer.contains (x, y) && ! shotResizer.contains (inShot))
+                            different += near (shot.getPixelAt (inShot.x, inShot.y), designed.getPixelAt (x, y), 8) ? 0 : 1;
+                    }
                 EXPECT_EQ (different, 0);
             }
         }

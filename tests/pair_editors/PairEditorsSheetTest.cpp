@@ -15,7 +15,8 @@ namespace
         static constexpr int cell = 310, captionHeight = 18, margin = 10;
         // Two rows of cells (the 125 % editor reaches below the second), then the host views.
         static constexpr int hostRowY = 2 * (cell + captionHeight) + 90, hostViewSide = 392;
-        juce::Image sheet { juce::Image::ARGB, 5 * cell + margin + 75, hostRowY + captionHeight + hostViewSide + margin, true };
+        juce::Image sheet { juce::Image::ARGB, 5 * cell + margin + 75,
+                            hostRowY + captionHeight + hostViewSide + margin, true };
         juce::Graphics g { sheet };
 
         PairEditorsSheet() { g.fillAll (juce::Colours::white); }
