@@ -11,7 +11,6 @@ HostEditorWindow::HostEditorWindow (juce::AudioPluginInstance& plugin)
     if (editor == nullptr)
         return;
 
-    window.setOpaque (true);
     window.setSize (editor->getWidth(), editor->getHeight());
     window.addAndMakeVisible (*editor);
     window.addToDesktop (0);

@@ -145,6 +145,8 @@ ScopedPrivateLinkFolder::ScopedPrivateLinkFolder()
     home.createDirectory();
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
+    // Without a namespace of its own: every Link ID whose record the user holds (POSIX shared
+    // memory shows it under /dev/shm) gets a live Lumora and a live Tessik lock file here.
     if (! PrivateSharedMemory::isPrivate())
     {
         const auto now = LinkPlatform::nowMs();
