@@ -49,14 +49,21 @@ void WendraxAudioProcessorEditor::refreshOrderButtons()
         { apOrderButtonR, apQKnobR, apFreqKnobR, raw ("apOrder2R") > 0.5f, raw ("apPhaseR") > 0.1f },
     };
 
+    // Each button is repainted only when its text or colour changed.
     for (const auto& s : sides)
     {
-        // Compared first: a new text on every tick would allocate (the button is repainted anyway).
         if (const char* text = s.second ? "2nd" : "1st"; s.order.getText() != text)
             s.order.setText (text);
-        s.order.onColour = ! s.active ? WendraxLook::orderInactive
-                         : s.second   ? WendraxLook::violet
-                                      : WendraxLook::gold;
+
+        const auto colour = ! s.active ? WendraxLook::orderInactive
+                          : s.second   ? WendraxLook::violet
+                                       : WendraxLook::gold;
+        if (s.order.onColour != colour)
+        {
+            s.order.onColour = colour;
+            s.order.repaint();
+        }
+
         s.order.setToggleState (true);
     }
 
