@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -50,12 +51,50 @@ namespace
     {
         const char* name;
         const char* bundlePath;   // the module binary inside the bundle
+        bool isReference;
     };
 
+    // The yardstick first: a minimal plug-in with one knob and a 16 ms timer
+    // (EditorCostReferenceEntry.cpp), what the framework costs on this machine.
     const Plugin plugins[] = {
-        { "Wendrax", KV_BUNDLE_WENDRAX },
-        { "Lumora", KV_BUNDLE_LUMORA },
-        { "Tessik", KV_BUNDLE_TESSIK },
+        { "reference", KV_BUNDLE_REFERENCE, true },
+        { "Wendrax", KV_BUNDLE_WENDRAX, false },
+        { "Lumora", KV_BUNDLE_LUMORA, false },
+        { "Tessik", KV_BUNDLE_TESSIK, false },
+    };
+
+    // One plug-in's figures, as its process hands them to the program that started it: the
+    // editor open and hidden (each net of the host's window without it), their wakeups, and
+    // what the host costs without the editor (window open, hidden, the polling thread).
+    struct Figures
+    {
+        double open = 0.0, hidden = 0.0, openWakeups = 0.0, hiddenWakeups = 0.0;
+        double windowOpen = 0.0, windowHidden = 0.0, polling = 0.0;
+
+        static constexpr const char* tag = "figures:";
+
+        juce::String toLine() const
+        {
+            juce::String line (tag);
+            for (double v : { open, hidden, openWakeups, hiddenWakeups, windowOpen, windowHidden, polling })
+                line << " " << v;
+            return line;
+        }
+
+        static std::optional<Figures> fromLine (const juce::String& line)
+        {
+            juce::StringArray tokens;
+            tokens.addTokens (line.fromFirstOccurrenceOf (tag, false, false), " ", "");
+            tokens.removeEmptyStrings();
+            if (! line.startsWith (tag) || tokens.size() != 7)
+                return std::nullopt;
+
+            Figures f;
+            double* fields[] = { &f.open, &f.hidden, &f.openWakeups, &f.hiddenWakeups, &f.windowOpen, &f.windowHidden, &f.polling };
+            for (int i = 0; i < 7; ++i)
+                *fields[i] = tokens[i].getDoubleValue();
+            return f;
+        }
     };
 
     // CPU time, and the times a thread went to sleep (voluntary context switches: on an idle
@@ -272,20 +311,16 @@ namespace
 
         // The editor open and hidden, each net of the same window without the editor (and
         // without the polling thread, which stops while a view is attached), then what the
-        // host costs without the editor.
-        void printRow() const
+        // host costs without the editor; in % of one core.
+        Figures figures() const
         {
             const auto open = results[editorOpen].process - results[windowOpen].withoutPollingThread();
             const auto hidden = results[editorHidden].process - results[windowHidden].withoutPollingThread();
-            const auto percent = [] (const Usage& u) { return 100.0 * u.cpuSeconds; };
 
-            std::printf ("%-8s %8.1f %%%s %6.1f %%%s %6.0f %6.0f   %6.1f %% %6.1f %% %6.1f %%\n", plugin.name,
-                         percent (open), percent (open) <= openTarget ? " " : "!",
-                         percent (hidden), percent (hidden) <= hiddenTarget ? " " : "!",
-                         open.wakeups, hidden.wakeups,
-                         percent (results[windowOpen].withoutPollingThread()), percent (results[windowHidden].withoutPollingThread()),
-                         percent (results[windowOpen].pollingThread()));
-            std::fflush (stdout);
+            return { 100.0 * open.cpuSeconds, 100.0 * hidden.cpuSeconds, open.wakeups, hidden.wakeups,
+                     100.0 * results[windowOpen].withoutPollingThread().cpuSeconds,
+                     100.0 * results[windowHidden].withoutPollingThread().cpuSeconds,
+                     100.0 * results[windowOpen].pollingThread().cpuSeconds };
         }
 
         // Every step's busiest threads, for finding where the time goes.
@@ -411,7 +446,7 @@ namespace
             if (run.start())
             {
                 juce::MessageManager::getInstance()->runDispatchLoop();
-                run.printRow();
+                std::printf ("%s\n", run.figures().toLine().toRawUTF8());
                 if (withThreads)
                     run.printThreads();
                 result = 0;
@@ -426,6 +461,48 @@ namespace
         return result;
     }
 
+    // Runs this program again with `arguments`, its output and diagnostics kept in files; answers
+    // its output, or nothing when it failed (its diagnostics then go to stderr).
+    std::optional<juce::String> runChild (std::vector<std::string> arguments)
+    {
+        std::vector<char*> argv;
+        for (auto& a : arguments)
+            argv.push_back (a.data());
+        argv.push_back (nullptr);
+
+        // Diagnostics (among them the X errors a bare X server answers some of the framework's
+        // requests with) are shown only when the child fails.
+        char out[] = "/tmp/kv_editor_cost_XXXXXX";
+        char err[] = "/tmp/kv_editor_cost_XXXXXX";
+        const int outFd = mkstemp (out), errFd = mkstemp (err);
+        if (outFd < 0 || errFd < 0)
+            return std::nullopt;
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_adddup2 (&actions, outFd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2 (&actions, errFd, STDERR_FILENO);
+
+        pid_t pid = 0;
+        int status = 0;
+        const auto self = std::filesystem::read_symlink ("/proc/self/exe").string();
+        const bool ok = posix_spawn (&pid, self.c_str(), &actions, nullptr, argv.data(), environ) == 0
+                        && waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+        posix_spawn_file_actions_destroy (&actions);
+
+        const auto output = juce::File (out).loadFileAsString();
+        if (! ok)
+            std::fprintf (stderr, "%s%s", output.toRawUTF8(), juce::File (err).loadFileAsString().toRawUTF8());
+
+        for (auto [fd, path] : { std::pair<int, const char*> { outFd, out }, { errFd, err } })
+        {
+            close (fd);
+            unlink (path);
+        }
+
+        return ok ? std::optional<juce::String> (output) : std::nullopt;
+    }
+
     // Each plug-in in a process of its own, as a host process with only that plug-in: this
     // program started again with --child and the plug-in's name.
     int measureEach (const std::vector<const Plugin*>& chosen, double seconds, bool withThreads)
@@ -434,55 +511,55 @@ namespace
                      "one core, over %g s per state, audio playing at 48 kHz in blocks of %d. The editor's figures are\n"
                      "net of the same host window without the editor, open or hidden (! over the target: open %g %%,\n"
                      "hidden %g %%), with the times per second a thread of the process went to sleep (wakeups).\n"
-                     "Without a view, JUCE's plug-in client polls for the plug-in's messages every millisecond on a\n"
-                     "thread of its own (\"polling\"); that thread stops while a view is attached, so the host's own\n"
-                     "figures leave it out.\n\n",
+                     "\"reference\" is a minimal JUCE plug-in with one knob and a 16 ms timer; \"x ref\" is an editor's\n"
+                     "open cost in multiples of its. Without a view, JUCE's plug-in client polls for the plug-in's\n"
+                     "messages every millisecond on a thread of its own (\"polling\"); that thread stops while a view\n"
+                     "is attached, so the host's own figures leave it out.\n\n",
                      seconds, blockSize, openTarget, hiddenTarget);
-        std::printf ("             the editor         wakeups/s        the host without the editor\n"
-                     "plug-in  open, idle    hidden   open hidden     window   hidden  polling\n");
+        std::printf ("             the editor               wakeups/s      the host without the editor\n"
+                     "plug-in     open, idle  hidden  x ref   open hidden    window  hidden  polling\n");
         std::fflush (stdout);
 
+        std::optional<double> referenceOpen;
         int failures = 0;
+
         for (const auto* p : chosen)
         {
+            if (p->isReference && ! juce::File (p->bundlePath).existsAsFile())
+            {
+                std::printf ("reference   (not built: cmake --build <build folder> --target EditorCostReference_VST3)\n");
+                continue;
+            }
+
             std::vector<std::string> arguments { "editor_cost_bench", "--child", std::string ("--plugin=") + p->name,
                                                  "--seconds=" + std::to_string (seconds) };
             if (withThreads)
                 arguments.push_back ("--threads");
 
-            std::vector<char*> argv;
-            for (auto& a : arguments)
-                argv.push_back (a.data());
-            argv.push_back (nullptr);
-
-            // The child's diagnostics (the X errors a bare X server answers the framework's requests
-            // with, among them) are shown only when it fails.
-            char log[] = "/tmp/kv_editor_cost_XXXXXX";
-            const int logFd = mkstemp (log);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init (&actions);
-            if (logFd >= 0)
-                posix_spawn_file_actions_adddup2 (&actions, logFd, STDERR_FILENO);
-
-            pid_t pid = 0;
-            int status = 0;
-            const auto self = std::filesystem::read_symlink ("/proc/self/exe").string();
-            const bool ok = posix_spawn (&pid, self.c_str(), &actions, nullptr, argv.data(), environ) == 0
-                            && waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
-            posix_spawn_file_actions_destroy (&actions);
-
-            if (! ok)
+            const auto output = runChild (arguments);
+            const auto figures = output.has_value() ? Figures::fromLine (output->upToFirstOccurrenceOf ("\n", false, false))
+                                                    : std::nullopt;
+            if (! figures.has_value())
             {
-                std::fprintf (stderr, "%s: the measurement failed\n%s", p->name,
-                              juce::File (log).loadFileAsString().toRawUTF8());
+                std::fprintf (stderr, "%s: the measurement failed\n", p->name);
                 ++failures;
+                continue;
             }
 
-            if (logFd >= 0)
-            {
-                close (logFd);
-                unlink (log);
-            }
+            const auto& f = *figures;
+            if (p->isReference)
+                referenceOpen = f.open;
+
+            const auto flag = [p] (bool withinTarget) { return p->isReference || withinTarget ? " " : "!"; };
+            const auto ratio = referenceOpen.has_value() && ! p->isReference && *referenceOpen > 0.0
+                                   ? juce::String (f.open / *referenceOpen, 1) : juce::String();
+
+            std::printf ("%-10s %7.1f %%%s %5.1f %%%s %5s %6.0f %6.0f   %5.1f %% %5.1f %% %6.1f %%\n", p->name,
+                         f.open, flag (f.open <= openTarget), f.hidden, flag (f.hidden <= hiddenTarget), ratio.toRawUTF8(),
+                         f.openWakeups, f.hiddenWakeups, f.windowOpen, f.windowHidden, f.polling);
+            if (withThreads)
+                std::printf ("%s", output->fromFirstOccurrenceOf ("\n", false, false).toRawUTF8());
+            std::fflush (stdout);
         }
 
         return failures == 0 ? 0 : 1;

@@ -91,15 +91,7 @@ void KestrovanMeter::timerCallback()
     }
 
     const auto parts = movingParts();
-    const auto& was = askedParts;
-    const bool changed = parts.rmsLimit != was.rmsLimit || parts.rmsLowLimit != was.rmsLowLimit
-                      || parts.peakLimit != was.peakLimit || parts.peakLowLimit != was.peakLowLimit
-                      || parts.rmsClip != was.rmsClip || parts.peakClip != was.peakClip
-                      || parts.holdShown != was.holdShown || parts.holdY != was.holdY || parts.holdColour != was.holdColour
-                      || parts.readoutDb != was.readoutDb || parts.readoutText != was.readoutText
-                      || parts.readoutOutline != was.readoutOutline;
-
-    if (! changed)
+    if (parts == askedParts)
         return;
 
     // Back on screen after a change that was not shown: the window may show any state between,
@@ -108,13 +100,21 @@ void KestrovanMeter::timerCallback()
     if (onScreen)
     {
         if (askedOnScreen)
-            repaintChangedParts (was, parts);
+            repaintChangedParts (askedParts, parts);
         else
             repaint();
 
         askedParts = parts;
     }
     askedOnScreen = onScreen;
+}
+
+bool KestrovanMeter::MovingParts::operator== (const MovingParts& o) const noexcept
+{
+    return rmsLimit == o.rmsLimit && rmsLowLimit == o.rmsLowLimit && peakLimit == o.peakLimit
+        && peakLowLimit == o.peakLowLimit && rmsClip == o.rmsClip && peakClip == o.peakClip
+        && holdShown == o.holdShown && holdY == o.holdY && holdColour == o.holdColour
+        && readoutDb == o.readoutDb && readoutText == o.readoutText && readoutOutline == o.readoutOutline;
 }
 
 KestrovanMeter::MovingParts KestrovanMeter::movingParts() const

@@ -97,6 +97,8 @@ private:
         juce::Colour holdColour;
         float readoutDb = MeterLevels::floorDb;
         juce::Colour readoutText, readoutOutline;
+
+        bool operator== (const MovingParts&) const noexcept;
     };
 
     // Tests drive the timer and the clock by hand.
