@@ -2,6 +2,7 @@
 // steps Tessik takes after a load.
 #include "TessikTestSupport.h"
 
+#include "common/BuildPaths.h"
 #include "common/HostileStates.h"
 #include "common/LinkTimerTestAccess.h"
 
@@ -74,6 +75,31 @@ TEST_F (TessikState, RoundTripsExactly)
     juce::MemoryBlock again;
     b.getStateInformation (again);
     EXPECT_EQ (again, saved);
+}
+
+TEST_F (TessikState, StatesSavedByEarlierBuildsLoadAndSaveAsTheyWere)
+{
+    // Saved by the build before the strict state screen (the fuzz corpus keeps them).
+    for (const char* name : { "real-tessik-default", "real-tessik-changed" })
+    {
+        SCOPED_TRACE (name);
+        const auto saved = corpusInput ("pair_state", name);
+        ASSERT_GT (saved.getSize(), 0u);
+        TessikAudioProcessor tessik;
+        tessik.setStateInformation (saved.getData(), (int) saved.getSize());
+        juce::MemoryBlock again;
+        tessik.getStateInformation (again);
+        EXPECT_EQ (again, saved);
+    }
+
+    const auto saved = corpusInput ("pair_state", "real-tessik-changed");
+    TessikAudioProcessor tessik;
+    tessik.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_FLOAT_EQ (raw (tessik, "trim"), 4.2f);
+    EXPECT_EQ (tessik.getPendingLinkId(), 12);
+    EXPECT_EQ (tessik.uiScale.load(), 0.75f);
+    EXPECT_EQ (tessik.editorWidth.load(), 700);
+    EXPECT_TRUE (tessik.isSpanish.load());
 }
 
 TEST_F (TessikState, LoadRulesScreenWhatTheHostHandsBack)
