@@ -2,7 +2,7 @@
 // the saved state, and what it publishes into the link record.
 #include "LinkSandbox.h"
 
-#include "common/BuildPaths.h"
+#include "common/EarlierStates.h"
 #include "common/LinkTimerTestAccess.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
@@ -276,18 +276,7 @@ TEST_F (LumoraProcessor, SavedStateRoundTripsExactly)
 
 TEST_F (LumoraProcessor, StatesSavedByEarlierBuildsLoadAndSaveAsTheyWere)
 {
-    // Saved by the build before the strict state screen (the fuzz corpus keeps them).
-    for (const char* name : { "real-lumora-default", "real-lumora-changed" })
-    {
-        SCOPED_TRACE (name);
-        const auto saved = corpusInput ("pair_state", name);
-        ASSERT_GT (saved.getSize(), 0u);
-        LumoraAudioProcessor p;
-        p.setStateInformation (saved.getData(), (int) saved.getSize());
-        juce::MemoryBlock again;
-        p.getStateInformation (again);
-        EXPECT_EQ (again, saved);
-    }
+    expectEarlierStatesSaveBackAsTheyWere<LumoraAudioProcessor> ("pair_state", { "real-lumora-default", "real-lumora-changed" });
 
     const auto saved = corpusInput ("pair_state", "real-lumora-changed");
     LumoraAudioProcessor p;

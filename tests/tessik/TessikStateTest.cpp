@@ -2,7 +2,7 @@
 // steps Tessik takes after a load.
 #include "TessikTestSupport.h"
 
-#include "common/BuildPaths.h"
+#include "common/EarlierStates.h"
 #include "common/HostileStates.h"
 #include "common/LinkTimerTestAccess.h"
 
@@ -79,18 +79,7 @@ TEST_F (TessikState, RoundTripsExactly)
 
 TEST_F (TessikState, StatesSavedByEarlierBuildsLoadAndSaveAsTheyWere)
 {
-    // Saved by the build before the strict state screen (the fuzz corpus keeps them).
-    for (const char* name : { "real-tessik-default", "real-tessik-changed" })
-    {
-        SCOPED_TRACE (name);
-        const auto saved = corpusInput ("pair_state", name);
-        ASSERT_GT (saved.getSize(), 0u);
-        TessikAudioProcessor tessik;
-        tessik.setStateInformation (saved.getData(), (int) saved.getSize());
-        juce::MemoryBlock again;
-        tessik.getStateInformation (again);
-        EXPECT_EQ (again, saved);
-    }
+    expectEarlierStatesSaveBackAsTheyWere<TessikAudioProcessor> ("pair_state", { "real-tessik-default", "real-tessik-changed" });
 
     const auto saved = corpusInput ("pair_state", "real-tessik-changed");
     TessikAudioProcessor tessik;

@@ -1,6 +1,6 @@
 // Slots A, B and C, the settings members and the saved state of the Wendrax processor.
 #include "StateTestSupport.h"
-#include "common/BuildPaths.h"
+#include "common/EarlierStates.h"
 
 #include <gtest/gtest.h>
 
@@ -520,17 +520,7 @@ TEST (WendraxStateLoad, SlotChildrenFillTheirSlotsAndLeaveTheLiveTree)
 
 TEST (WendraxStateLoad, StatesSavedByEarlierBuildsLoadAndSaveAsTheyWere)
 {
-    // Saved by the build before the strict state screen (the fuzz corpus keeps them).
-    for (const char* name : { "real-default", "real-slots-spanish" })
-    {
-        SCOPED_TRACE (name);
-        const auto saved = corpusInput ("wendrax_state", name);
-        ASSERT_GT (saved.getSize(), 0u);
-        auto p = std::make_unique<Processor>();
-        p->setStateInformation (saved.getData(), (int) saved.getSize());
-        EXPECT_EQ (p->getStateGeneration(), 1u);
-        EXPECT_EQ (saveState (*p), saved);
-    }
+    expectEarlierStatesSaveBackAsTheyWere<Processor> ("wendrax_state", { "real-default", "real-slots-spanish" });
 
     // That one in Spanish, with links, analyser settings and slot B live.
     auto p = std::make_unique<Processor>();

@@ -408,6 +408,18 @@ namespace
 
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
     };
+
+    // Shows the window and opens the knob's editor with the keyboard focus; null when either
+    // does not happen.
+    juce::TextEditor* openFocusedEditor (FocusWindow& window)
+    {
+        window.toFront (true);
+        runLoop (300, [&] { return window.isShowing(); });
+        auto* editor = window.isShowing() ? openEditor (window.knob) : nullptr;
+        if (editor == nullptr || ! runLoop (3000, [&] { return editor->hasKeyboardFocus (false); }))
+            return nullptr;
+        return editor;
+    }
 }
 
 TEST (KnobValueEditor, FocusLossCommits)
@@ -418,14 +430,8 @@ TEST (KnobValueEditor, FocusLossCommits)
     FocusWindow window;
     auto& knob = window.knob;
     knob.setValue (20.0);
-    window.toFront (true);
-    runLoop (300, [&] { return window.isShowing(); });
-    ASSERT_TRUE (window.isShowing());
-
-    auto* editor = openEditor (knob);
-    ASSERT_NE (editor, nullptr);
-    ASSERT_TRUE (runLoop (3000, [&] { return editor->hasKeyboardFocus (false); }))
-        << "the editor did not get the keyboard focus";
+    auto* editor = openFocusedEditor (window);
+    ASSERT_NE (editor, nullptr) << "the editor did not open with the keyboard focus";
     editor->insertTextAtCaret ("64");
 
     window.other.grabKeyboardFocus();
@@ -443,14 +449,8 @@ TEST (KnobValueEditor, ClosingLeavesNoWindowWithoutItsLook)
 
     FocusWindow window;
     auto& knob = window.knob;
-    window.toFront (true);
-    runLoop (300, [&] { return window.isShowing(); });
-    ASSERT_TRUE (window.isShowing());
-
-    auto* editor = openEditor (knob);
-    ASSERT_NE (editor, nullptr);
-    ASSERT_TRUE (runLoop (3000, [&] { return editor->hasKeyboardFocus (false); }))
-        << "the editor did not get the keyboard focus";
+    auto* editor = openFocusedEditor (window);
+    ASSERT_NE (editor, nullptr) << "the editor did not open with the keyboard focus";
 
     const juce::ModifierKeys rightButton (juce::ModifierKeys::rightButtonModifier);
     editor->mouseDown (mouseEvent (*editor, 10, 10, rightButton));
