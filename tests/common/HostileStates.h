@@ -58,8 +58,11 @@ namespace HostileStates
             { "overlong '<' opens a DTD", frame (lt + "!DOCTYPE r [" + lt + "!ENTITY x \"5.0\"" + gt + "]" + gt
                                                  + open + paramWith + "\"&x;\"/>" + close) },
 
-            // The decoder reads a lead byte's continuation past the end of the blob.
-            { "a sequence cut short at the end", frame (open + paramWith + "\"5.0\"/>" + close + "\xd8", false) },
+            // A lead byte at the very end: the parser steps over it and the terminator after it
+            // and reads on past the end of its text (AddressSanitizer shows it); after the root
+            // element, where the parser never looks, the state loaded.
+            { "a sequence cut short at the end", frame (open + paramWith + "\"5.0\"/>\xd8", false) },
+            { "a sequence cut short after the root", frame (open + paramWith + "\"5.0\"/>" + close + "\xd8", false) },
 
             // An element's first value is read, a value tree keeps the last (and takes a
             // "base64:" attribute as the property it names).
