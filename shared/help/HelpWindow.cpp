@@ -6,8 +6,9 @@ HelpWindow::HelpWindow (HelpPanel& panel)
     setUsingNativeTitleBar (false);
     setResizable (false, false);
 
-    setContentNonOwned (&panel, true);
+    // The panel has its size before the window, which fits itself to it, takes it.
     panel.setBounds (0, 0, panelWidth, panelHeight);
+    setContentNonOwned (&panel, true);
     setSize (panelWidth, panelHeight + getTitleBarHeight());
 
     // Only now are the style flags of the derived classes in place for the native window.

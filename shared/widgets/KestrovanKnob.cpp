@@ -523,6 +523,9 @@ void KestrovanKnob::showValueEditor()
     valueEditor = std::make_unique<juce::TextEditor> (juce::String());
     valueEditorLAF = std::make_unique<RoundedEditorLAF> (KitColours::accent);
     valueEditor->setLookAndFeel (valueEditorLAF.get());
+    // The look goes with the editor; the editor's right-click menu would take the look and
+    // could outlive both.
+    valueEditor->setPopupMenuEnabled (false);
 
     const auto value = getValue();
     juce::String text;

@@ -101,6 +101,33 @@ TEST_F (HelpWindowOnScreen, BuiltOnTheDesktopHiddenWithTheNoActivateFlags)
     EXPECT_EQ (window.getName(), "Help");
 }
 
+TEST_F (HelpWindowOnScreen, ThePanelHasItsSizeWhenTheWindowTakesIt)
+{
+    // The window fits itself to its content as it takes it: content without a size makes JUCE
+    // assert (juce_ResizableWindow.cpp) and sizes the window to nothing for a moment.
+    struct SizeWhenTaken : juce::ComponentListener
+    {
+        void componentParentHierarchyChanged (juce::Component& c) override
+        {
+            if (c.getParentComponent() != nullptr && ! taken)
+            {
+                taken = true;
+                size = c.getBounds().withZeroOrigin();
+            }
+        }
+
+        bool taken = false;
+        R size;
+    } listener;
+
+    panel.addComponentListener (&listener);
+    HelpWindow window (panel);
+    panel.removeComponentListener (&listener);
+
+    ASSERT_TRUE (listener.taken);
+    EXPECT_EQ (listener.size, R (0, 0, 340, 400));
+}
+
 TEST_F (HelpWindowOnScreen, OpensHidesAndReopensBesideTheEditor)
 {
     HostWindow host ({ 700, 200, 400, 500 });
