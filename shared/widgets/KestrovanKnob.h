@@ -13,8 +13,8 @@
 // its own. Values, range, interval, text conversion and listeners stay the slider's; clients
 // set the options and callbacks below and follow a change of an option with a repaint.
 //
-// The same class serves both builds of the kit (KitVariant.h); the options of one build are
-// ignored by the other, so each build behaves exactly as specified for it.
+// The same class serves both builds of the kit (KitVariant.h): each build reads only its own
+// options below and ignores the other build's, so setting them never changes its behaviour.
 class KestrovanKnob : public juce::Slider,
                      private juce::Timer
 {

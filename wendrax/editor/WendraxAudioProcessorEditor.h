@@ -66,7 +66,7 @@ public:
     void setTooltipsEnabled (bool on);
     void applyMeterSettings (float attackMs, float releaseMs, float rmsWindowMs, float brightness);
 
-    // The red veil over the controls while the plug-in is bypassed; clicks pass through it.
+    // The grey veil (88333333) over the controls while the plug-in is bypassed; clicks pass through it.
     class BypassOverlay : public juce::Component
     {
     public:
