@@ -67,6 +67,12 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
                           { &bypassButton, "bypassButton" }, { &meter, "meter" }, { &helpButton, "helpButton" },
                           { &logoZone, "logoZone" }, { &titleZone, "titleZone" }, { &linkZone, "linkZone" } })
         c->setComponentID (id);
+
+    // No control of the frame takes the keyboard: a click on one leaves it with the host. Only
+    // text entry borrows it (a knob's value editor, the Link ID box's list).
+    for (auto* c : std::initializer_list<juce::Component*> { &bypassButton, &helpButton, &logoZone, &titleZone,
+                                                             &linkZone, &scaleZone })
+        c->setWantsKeyboardFocus (false);
 }
 
 PairEditorFrame::~PairEditorFrame()

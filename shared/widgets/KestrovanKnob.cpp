@@ -552,7 +552,7 @@ void KestrovanKnob::showValueEditor()
     valueEditor->setBounds (opening.from);
     juce::Desktop::getInstance().getAnimator().animateComponent (valueEditor.get(), opening.to, opening.alpha,
                                                                  opening.milliseconds, false, 0.0, 0.0);
-    valueEditor->grabKeyboardFocus();
+    keyboardLoan.begin (*valueEditor);
     repaint();
 }
 
@@ -638,6 +638,7 @@ void KestrovanKnob::closeValueEditor()
     auto editor = std::move (valueEditor);
     editor.reset();
     valueEditorLAF.reset();
+    keyboardLoan.end();
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "shared/widgets/KeyboardLoan.h"
 #include "shared/widgets/KitVariant.h"
 #include "shared/widgets/KnobAnimation.h"
 #include "shared/widgets/KnobModel.h"
@@ -126,6 +127,7 @@ private:
 
     std::unique_ptr<RoundedEditorLAF> valueEditorLAF;
     std::unique_ptr<juce::TextEditor> valueEditor;
+    KeyboardLoan keyboardLoan;   // the value editor types with the host's keyboard while it is open
 
     juce::String labelText;  // the label as drawn; the text given is the accessibility title
 
