@@ -269,10 +269,22 @@ namespace xhost
             return;
         }
 
+        for (int i = 0; i < 500 && supportingWindowManager() == 0; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+        // Running once it manages a window. It announces itself a little before it does, and a
+        // window mapped while it starts up may go unnoticed: the probe asks again until it is.
+        HostWindow probe (0, 0, 10, 10);
+
         for (int i = 0; i < 500 && ! started; ++i)
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-            started = supportingWindowManager() != 0;
+            started = frameOf (probe.id()) != probe.id();
+
+            if (! started)
+            {
+                XMapWindow (display(), (Window) probe.id());
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            }
         }
     }
 

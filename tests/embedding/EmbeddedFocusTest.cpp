@@ -50,7 +50,8 @@ TEST_F (EmbeddedFocus, ATextEditorThatTookTheKeysKeepsThemWhenTheWindowsFocusEve
     // The button had the keyboard when the host took it back.
     view.button.grabKeyboardFocus();
     ASSERT_TRUE (testloop::run (2000, [&] { return viewHasFocus() && view.button.hasKeyboardFocus (false); }));
-    testloop::run (300);   // the window's own focus event, as a user is never faster than that
+    hover (view.button);   // the pointer over the view, as the user's is (and the window's own focus event has come)
+    testloop::run (300);
     host->takeFocus();
     ASSERT_TRUE (testloop::run (2000, [&] { return ! view.button.hasKeyboardFocus (false); }));
 

@@ -118,9 +118,12 @@ TEST_F (PairEmbedded, TheLinkIdListBorrowsTheKeyboardAndGivesItBack)
     for (const auto& c : cases)
     {
         clickOn (box);
-        // The keyboard is the module's while the list is open (the view's or the list's window).
-        ASSERT_TRUE (testloop::run (2000, [&] { return box.isPopupActive() && ! hostHasFocus(); }));
-        testloop::run (300);   // still open once the list has checked where the keyboard is
+        // The view has the keyboard while the list is open (the list's own window never takes
+        // it: when that window goes, a window manager would hand the keyboard to some other
+        // window of the host's).
+        ASSERT_TRUE (testloop::run (2000, [&] { return box.isPopupActive() && viewHasFocus(); }));
+        testloop::run (300);   // still open, and the view's, once the list has checked where the keyboard is
+        EXPECT_TRUE (box.isPopupActive() && viewHasFocus());
 
         for (auto* key : c.keys)
             if (key != nullptr)
