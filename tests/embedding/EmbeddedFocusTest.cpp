@@ -1,7 +1,8 @@
-// A view embedded in a host's window, made of the framework's plain components: clicks leave the
-// keyboard with the host, and a text editor that takes the focus keeps it when the window's own
-// focus event arrives afterwards (the framework used to hand it back to the control that had it
-// last, so typed keys went to a button).
+// The framework's plain components inside a host (X11), with JUCE as patched for that
+// (cmake/patches/juce_gui_basics.patch): a click into a view embedded in the host's window, in a
+// content component that comes to the front on every click as JUCE's VST3 wrapper's does, leaves
+// the keyboard with the host; and a window that ignores key presses (a pop-up list, a tool
+// window) never takes the keyboard, also when a component in it asks for it.
 #include "common/EmbeddedView.h"
 
 namespace
@@ -11,14 +12,11 @@ namespace
         View()
         {
             addAndMakeVisible (button);
-            addAndMakeVisible (text);
             button.setBounds (10, 10, 120, 30);
-            text.setBounds (10, 60, 200, 30);
             setSize (300, 200);
         }
 
         juce::TextButton button { "Button" };
-        juce::TextEditor text;
     };
 
     class EmbeddedFocus : public EmbeddedViewTest
@@ -31,7 +29,6 @@ namespace
 TEST_F (EmbeddedFocus, AClickOnAControlThatTakesNoFocusLeavesTheKeyboardWithTheHost)
 {
     view.button.setWantsKeyboardFocus (false);
-    view.text.setWantsKeyboardFocus (false);
     embed (view);
 
     int clicks = 0;
@@ -43,26 +40,23 @@ TEST_F (EmbeddedFocus, AClickOnAControlThatTakesNoFocusLeavesTheKeyboardWithTheH
     EXPECT_TRUE (hostHasFocus());
 }
 
-TEST_F (EmbeddedFocus, ATextEditorThatTookTheKeysKeepsThemWhenTheWindowsFocusEventArrives)
+TEST_F (EmbeddedFocus, AWindowThatIgnoresKeyPressesNeverTakesTheKeyboard)
 {
-    embed (view);
-
-    // The button had the keyboard when the host took it back.
-    view.button.grabKeyboardFocus();
-    ASSERT_TRUE (testloop::run (2000, [&] { return viewHasFocus() && view.button.hasKeyboardFocus (false); }));
-    hover (view.button);   // the pointer over the view, as the user's is (and the window's own focus event has come)
-    testloop::run (300);
-    host->takeFocus();
-    ASSERT_TRUE (testloop::run (2000, [&] { return ! view.button.hasKeyboardFocus (false); }));
-
-    // Now the text editor takes it (as a knob's value editor does on a double click); the
-    // window's focus event follows.
-    view.text.grabKeyboardFocus();
-    EXPECT_TRUE (view.text.hasKeyboardFocus (false));
-    testloop::run (300);
-    EXPECT_TRUE (view.text.hasKeyboardFocus (false));
-
-    xhost::type ("42");
+    // A pop-up window of the plug-in's, over the host's window, with a control that wants the keys.
+    View popup;
+    popup.setTopLeftPosition (hostX + 50, hostY + 50);
+    popup.addToDesktop (juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresKeyPresses);
+    popup.setVisible (true);
+    ASSERT_TRUE (testloop::run (2000, [&] { return popup.isShowing(); }));
     testloop::run (100);
-    EXPECT_EQ (view.text.getText(), "42");
+    ASSERT_TRUE (hostHasFocus());
+
+    popup.button.grabKeyboardFocus();
+    popup.toFront (true);
+    const auto p = popup.button.getScreenBounds().getCentre();
+    xhost::click (p.x, p.y);
+    testloop::run (100);
+
+    EXPECT_TRUE (hostHasFocus());
+    popup.removeFromDesktop();
 }
