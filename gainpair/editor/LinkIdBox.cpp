@@ -1,11 +1,5 @@
 #include "gainpair/editor/LinkIdBox.h"
 
-LinkIdBox::LinkIdBox()
-{
-    setWantsKeyboardFocus (false);
-    setMouseClickGrabsKeyboardFocus (false);
-}
-
 void LinkIdBox::showPopup()
 {
     juce::ComboBox::showPopup();

@@ -2,14 +2,12 @@
 
 #include "shared/widgets/KeyboardLoan.h"
 
-// The pair's Link ID box: a combo box that takes no keyboard focus itself, so a click on it
-// leaves the keyboard with the host, while its list, once open, borrows the keyboard (arrow
-// keys, Return, Escape) and gives it back when it closes (KeyboardLoan).
+// The pair's Link ID box. Like every control of the pair's editors it takes no keyboard focus,
+// so a click on it leaves the keyboard with the host; its list, once open, borrows the keyboard
+// (arrow keys, Return, Escape) and gives it back when it closes (KeyboardLoan).
 class LinkIdBox : public juce::ComboBox
 {
 public:
-    LinkIdBox();
-
     void showPopup() override;
 
 private:

@@ -14,6 +14,9 @@ namespace PairColours
     const juce::Colour statusRed      { 0xffff3333 };
     const juce::Colour comboBackground { 0xff1a1a1a };
 
+    // The space a host's view gives beyond the design's square.
+    const juce::Colour hostMargin     { 0xff101010 };
+
     // The bypass LED: green while everything runs, orange while one side is bypassed, red
     // while both are (Tessik).
     const juce::Colour ledGreen       { 0xff6abf69 };

@@ -12,7 +12,8 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
       parameters (sources.parameters),
       settings (sources.settings),
       plugin (p),
-      helpPanel (PairTexts::helpText (p, false), PairTexts::helpText (p, true))
+      helpPanel (PairTexts::helpText (p, false), PairTexts::helpText (p, true)),
+      followedLoadGeneration (sources.settings.getLoadGeneration())   // the settings are read below
 {
     setOpaque (true);   // the chrome covers the whole editor
     setResizable (true, true);
@@ -58,6 +59,16 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
 
     meter.setScalePosition (plugin == PairPlugin::lumora ? 0 : 1);
 
+    // Nothing here is meant for the keyboard: a control with the focus would take the keys the
+    // user meant for the host, and Return would click it (the UI-scale zone, outside the editor,
+    // came first). Text entry opened by a control takes the focus itself.
+    for (auto* c : std::initializer_list<juce::Component*> { &linkIdBox, &bypassButton, &helpButton, &logoZone,
+                                                             &titleZone, &linkZone, &scaleZone })
+    {
+        c->setWantsKeyboardFocus (false);
+        c->setMouseClickGrabsKeyboardFocus (false);
+    }
+
     // Each control is known by its member's name.
     for (auto [c, id] : { std::pair<juce::Component*, const char*> { &linkIdLabel, "linkIdLabel" },
                           { &gainCaptionLabel, "gainCaptionLabel" }, { &gainValueLabel, "gainValueLabel" },
@@ -67,12 +78,6 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
                           { &bypassButton, "bypassButton" }, { &meter, "meter" }, { &helpButton, "helpButton" },
                           { &logoZone, "logoZone" }, { &titleZone, "titleZone" }, { &linkZone, "linkZone" } })
         c->setComponentID (id);
-
-    // No control of the frame takes the keyboard: a click on one leaves it with the host. Only
-    // text entry borrows it (a knob's value editor, the Link ID box's list).
-    for (auto* c : std::initializer_list<juce::Component*> { &bypassButton, &helpButton, &logoZone, &titleZone,
-                                                             &linkZone, &scaleZone })
-        c->setWantsKeyboardFocus (false);
 }
 
 PairEditorFrame::~PairEditorFrame()
@@ -198,7 +203,7 @@ void PairEditorFrame::finishConstruction (double outFlowStartDb, double inFlowSt
 
     // This pass lays out the editor's own parts too and stores the limited width, also when the
     // size does not change.
-    const int w = juce::jlimit (PairLayout::minSize, PairLayout::maxSize, settings.editorWidth.load());
+    const int w = PairLayout::limitedSide (settings.editorWidth.load());
     if (getWidth() == w && getHeight() == w)
         resized();
     else
@@ -208,6 +213,29 @@ void PairEditorFrame::finishConstruction (double outFlowStartDb, double inFlowSt
 }
 
 void PairEditorFrame::languageChanged (bool) {}
+
+void PairEditorFrame::followLoadedState()
+{
+    // A state the host loaded while the editor is open: show its settings. What is stored below
+    // is the loaded value itself; the editor's older ones are dropped, not written back.
+    const auto generation = settings.getLoadGeneration();
+    if (generation == followedLoadGeneration)
+        return;
+
+    followedLoadGeneration = generation;
+
+    if (const bool hold = settings.meterHold.load(); meter.isHoldMode() != hold)
+        meter.setHoldMode (hold);   // the same mode again would drop the held peak
+
+    const bool tooltips = settings.tooltipsOn.load();
+    helpPanel.setTooltipsState (tooltips);
+    setTooltipsEnabled (tooltips);
+    setLanguage (settings.isSpanish.load());
+
+    const int w = PairLayout::limitedSide (settings.editorWidth.load());
+    if (w != PairLayout::limitedSide (frameLayout.square.getWidth()))
+        setSize (w, w);
+}
 
 //==============================================================================
 // UI scale. The host may scale the editor for its display; the frame's transform is the
@@ -258,7 +286,7 @@ void PairEditorFrame::checkUiScaleDrift()
     {
         // A state load changed the scale: the editor keeps the width that came with it.
         applyScale (uiScale);
-        const int w = juce::jlimit (PairLayout::minSize, PairLayout::maxSize, settings.editorWidth.load());
+        const int w = PairLayout::limitedSide (settings.editorWidth.load());
         setBounds (getX(), getY(), w, w);
     }
 }

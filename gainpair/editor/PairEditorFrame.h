@@ -40,7 +40,8 @@ struct PairEditorSources
       (addHelpAndLanguage);
     - bypassLedColour (the LED's colour now) and, optionally, languageChanged (its own texts);
     - timerCallback (the frame starts the 16 ms timer), calling the shared duties in its order:
-      feedMeter, showReadOuts, checkUiScaleDrift, runOutFlow / runInFlow / dropInFlow, repaint;
+      followLoadedState first, then feedMeter, showReadOuts, checkUiScaleDrift, runOutFlow /
+      runInFlow / dropInFlow, repaint;
     - resized and paint overrides that call the frame's first, then place or paint its own parts.
 
     What it gets: the frame's controls below (protected), layout() with the frame's bounds, the
@@ -98,6 +99,7 @@ protected:
 
     //==============================================================================
     // Shared timer duties.
+    void followLoadedState();   // a state loaded since the last tick: its settings are shown
     void feedMeter (float peakDb, float rmsDb);   // the processor's levels now, in dB
     void showReadOuts (float gainDb, float compensationDb);   // a value that is not finite keeps the old text
     void checkUiScaleDrift();
@@ -146,6 +148,7 @@ private:
     SmallTooltipLAF tooltipLAF;
     bool tooltipsEnabled = false;
     bool constructionDone = false;
+    unsigned int followedLoadGeneration = 0;   // the settings' load generation the editor shows
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     FlowDots outFlow;

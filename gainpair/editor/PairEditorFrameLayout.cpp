@@ -4,18 +4,19 @@
 
 float PairEditorFrame::layoutScale() const noexcept
 {
-    return PairLayout::scaleFor (getWidth());
+    return frameLayout.scale;
 }
 
 void PairEditorFrame::resized()
 {
-    // Layout passes during construction (size limits, UI scale) must not overwrite the saved
-    // width; the final size setting then stores the limited one.
-    if (constructionDone)
-        settings.editorWidth.exchange (getWidth());
-
     frameLayout = PairLayout::compute (getWidth(), getHeight(), plugin);
     const auto& f = frameLayout;
+
+    // Layout passes during construction (size limits, UI scale) must not overwrite the saved
+    // width; the final size setting then stores the limited one. A size the host imposed is not
+    // the user's choice: only a side the editor could take itself is kept.
+    if (constructionDone)
+        settings.editorWidth.exchange (PairLayout::limitedSide (f.square.getWidth()));
 
     helpButton.setBounds (f.helpButton);
     linkIdLabel.setBounds (f.linkIdLabel);

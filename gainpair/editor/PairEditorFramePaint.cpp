@@ -41,7 +41,14 @@ void PairEditorFrame::paint (juce::Graphics& g)
 
 void PairEditorFrame::paintChrome (juce::Graphics& g)
 {
-    EditorChrome::paint (g, getWidth(), getHeight(), { PairTexts::title (plugin), titleBoxWidth });
+    const auto square = frameLayout.square;
+    if (square != getLocalBounds())
+        g.fillAll (PairColours::hostMargin);
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.setOrigin (square.getPosition());
+    g.reduceClipRegion (0, 0, square.getWidth(), square.getHeight());
+    EditorChrome::paint (g, square.getWidth(), square.getHeight(), { PairTexts::title (plugin), titleBoxWidth });
 }
 
 void PairEditorFrame::paintBypassLed (juce::Graphics& g)
@@ -78,10 +85,11 @@ void PairEditorFrame::paintFlow (juce::Graphics& g, const FlowDots& dots, bool i
     const auto cx = k.getX() + 0.5f * k.getWidth();
     const auto colour = flowColourOf (plugin);
 
-    // Out-flow dots run from the knob to the right edge, in-flow dots from the left edge to the
-    // knob; an in-flow dot still waiting before its path (position below 0) is not drawn.
-    const juce::Point<float> from = inward ? juce::Point<float> (0.0f, y) : juce::Point<float> (cx, y);
-    const juce::Point<float> to = inward ? juce::Point<float> (cx, y) : juce::Point<float> ((float) getWidth(), y);
+    // Out-flow dots run from the knob to the design's right edge, in-flow dots from its left edge
+    // to the knob; an in-flow dot still waiting before its path (position below 0) is not drawn.
+    const auto square = frameLayout.square.toFloat();
+    const juce::Point<float> from = inward ? juce::Point<float> (square.getX(), y) : juce::Point<float> (cx, y);
+    const juce::Point<float> to = inward ? juce::Point<float> (cx, y) : juce::Point<float> (square.getRight(), y);
 
     for (int i = 0; i < dots.count; ++i)
         if (! inward || dots.positions[i] >= 0.0f)

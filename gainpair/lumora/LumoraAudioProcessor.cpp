@@ -148,6 +148,8 @@ void LumoraAudioProcessor::runBlock (juce::AudioBuffer<float>& buffer, bool host
 {
     juce::ScopedNoDenormals noDenormals;
 
+    hostBypassOn = hostBypassed;
+
     const int numInputs = getTotalNumInputChannels();
     const int numOutputs = getTotalNumOutputChannels();
     const int numSamples = buffer.getNumSamples();

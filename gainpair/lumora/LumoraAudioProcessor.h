@@ -75,6 +75,10 @@ public:
     int getLinkId() const noexcept;
     bool isBypassed() const noexcept;
 
+    // The host's own bypass switch (JUCE's VST3 wrapper adds it beside "bypass"): engaged while
+    // the host's last block went through processBlockBypassed.
+    bool isHostBypassed() const noexcept { return hostBypassOn.load(); }
+
     // The Link ID in use, and a switch the linkID parameter asked for that the timer has not
     // made yet (-1: none).
     int getCurrentLinkId() const noexcept { return currentLinkId.load(); }
@@ -131,6 +135,7 @@ private:
     float rmsSum = 0.0f;   // audio thread only
     int rmsCount = 0;      // audio thread only
 
+    std::atomic<bool> hostBypassOn { false };
     std::atomic<float> displayGainDb { 0.0f };
     std::atomic<LinkRole> linkRole { LinkRole::alone };
     std::atomic<char> instanceLetter { 0 };

@@ -64,13 +64,8 @@ void LumoraAudioProcessorEditor::resized()
     PairEditorFrame::resized();
 
     // The badge stands under the bypass button, the letter under the badge.
-    const auto s = layoutScale();
-    const int f = PairLayout::scaled (32.0f, s);
-    const int e = PairLayout::scaled (36.0f, s);
-    const int x = getWidth() - f - 16;
-
-    badgeBounds = juce::Rectangle<int> (x, e + 42, f, PairLayout::scaled (26.0f, s)).toFloat();
-    letterLabel.setBounds (x, e + 30 + PairLayout::scaled (42.0f, s), f + 4, 14);
+    badgeBounds = layout().badge.toFloat();
+    letterLabel.setBounds (layout().letterLabel);
 }
 
 void LumoraAudioProcessorEditor::paint (juce::Graphics& g)
@@ -79,9 +74,15 @@ void LumoraAudioProcessorEditor::paint (juce::Graphics& g)
     paintBadge (g);
 }
 
+bool LumoraAudioProcessorEditor::showsBypassed() const noexcept
+{
+    // The plug-in's own switch or the host's: either way the gain and the compensation are off.
+    return isBypassOn() || processor.isHostBypassed();
+}
+
 juce::Colour LumoraAudioProcessorEditor::bypassLedColour()
 {
-    return isBypassOn() ? PairColours::ledOrange : PairColours::ledGreen;
+    return showsBypassed() ? PairColours::ledOrange : PairColours::ledGreen;
 }
 
 void LumoraAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
@@ -95,6 +96,8 @@ void LumoraAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 //==============================================================================
 void LumoraAudioProcessorEditor::timerCallback()
 {
+    followLoadedState();
+
     const auto role = processor.getLinkRole();
     const float gainDb = rawParameter ("gain");
 
@@ -106,7 +109,7 @@ void LumoraAudioProcessorEditor::timerCallback()
     gainKnob.setAlpha (slave ? slaveKnobAlpha : 1.0f);
     gainKnob.setInterceptsMouseClicks (! slave, ! slave);
 
-    bypassStatusLabel.setText (isBypassOn() ? PairTexts::gainBypassedStatus : "", juce::dontSendNotification);
+    bypassStatusLabel.setText (showsBypassed() ? PairTexts::gainBypassedStatus : "", juce::dontSendNotification);
     showRole (role);
     checkUiScaleDrift();
 

@@ -7,8 +7,9 @@
 
 /*  Lumora's editor, on the pair's editor frame: the gain knob as its main knob, the read-outs of
     its own gain and of the compensation its Tessik applies, the bypass button on the right with a
-    green or orange LED, the input meter on the left and, while other Lumora instances share the
-    Link ID, the role badge with the instance letter; a click on the badge claims the master role.
+    green LED that turns orange while the plug-in's own bypass or the host's is on, the input
+    meter on the left and, while other Lumora instances share the Link ID, the role badge with the
+    instance letter; a click on the badge claims the master role.
 
     Message thread only. It follows the processor by polling: the 16 ms timer reads its atomics
     and the parameters' raw values. The gain knob is bound to "gain" through an attachment; a
@@ -24,12 +25,13 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
-    // The 16 ms tick: meter, read-outs, the knob's slave lock, status, letter, UI scale, flow
-    // dots, repaint.
+    // The 16 ms tick: a loaded state, meter, read-outs, the knob's slave lock, status, letter,
+    // UI scale, flow dots, repaint.
     void timerCallback() override;
 
 private:
     juce::Colour bypassLedColour() override;
+    bool showsBypassed() const noexcept;
 
     void addGainKnob();
     void addLetterLabel();

@@ -19,4 +19,13 @@ struct PairEditorSettings
     std::atomic<bool> isSpanish { false };    // Spanish texts
     std::atomic<float> uiScale { 1.0f };      // editor zoom factor
     std::atomic<bool> meterHold { false };    // meter peak-hold mode
+
+    // Advanced by every state load once its settings are in place (PairState::load). An open
+    // editor compares it on each tick and then shows the loaded settings, instead of keeping
+    // its own older ones.
+    unsigned int getLoadGeneration() const noexcept { return loadGeneration.load(); }
+    void noteStateLoaded() noexcept { loadGeneration.fetch_add (1); }
+
+private:
+    std::atomic<unsigned int> loadGeneration { 0 };
 };

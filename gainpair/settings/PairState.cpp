@@ -145,6 +145,7 @@ namespace PairState
 
         applySettings (*xml, settings);
         replaceParameters (*xml, parameters);
+        settings.noteStateLoaded();
         return true;
     }
 }

@@ -37,8 +37,8 @@ namespace PairState
     // value is clamped into its parameter's range by the parameter itself.
     void replaceParameters (const juce::XmlElement& state, juce::AudioProcessorValueTreeState& parameters);
 
-    // parse, then applySettings, then replaceParameters. False (nothing changed) when the blob
-    // is not a state of the pair.
+    // parse, then applySettings, then replaceParameters, then the settings note the load (an
+    // open editor follows it). False (nothing changed) when the blob is not a state of the pair.
     bool load (const void* data, int sizeInBytes,
                juce::AudioProcessorValueTreeState& parameters,
                PairEditorSettings& settings);

@@ -135,6 +135,7 @@ bool TessikAudioProcessor::acceptFreshRecord() noexcept
 void TessikAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    hostBypassOn.store (false);
 
     const int numSamples = buffer.getNumSamples();
     const int numChannels = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
@@ -146,10 +147,7 @@ void TessikAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     compensationSmoother.applyPendingJump();
     trimSmoother.applyPendingJump();
 
-    const int requestedId = getLinkId();
-    if (requestedId != currentLinkId.load())
-        pendingLinkId.store (requestedId);
-
+    noteLinkIdRequest();
     acceptFreshRecord();
 
     const float compensationTarget = compensationFor (peerGainDb.load(), peerBypassed.load());
@@ -170,12 +168,47 @@ void TessikAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             channels[ch][i] *= factor;
     }
 
-    const float total = juce::jlimit (-maxTotalDb, maxTotalDb, compensationTarget + trimTargetDb);
-    totalAppliedDb.store (total);
-    link.writeTotalApplied (total);
+    writeTotalApplied (juce::jlimit (-maxTotalDb, maxTotalDb, compensationTarget + trimTargetDb));
+    meterOutput (buffer);
+}
 
-    // Output meter over every input channel, after the gain.
+void TessikAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // The host's own bypass switch: the framework passes the audio through. The link goes on:
+    // the partner's values are taken (the editor shows them), the total applied, none, is written
+    // back for Lumora's read-out, and the meter shows the output. The ramps stay where they are.
+    juce::AudioProcessor::processBlockBypassed (buffer, midi);
+
+    juce::ScopedNoDenormals noDenormals;
+    hostBypassOn.store (true);
+
+    noteLinkIdRequest();
+    acceptFreshRecord();
+    writeTotalApplied (0.0f);
+    meterOutput (buffer);
+}
+
+void TessikAudioProcessor::noteLinkIdRequest() noexcept
+{
+    // The timer carries the switch out.
+    const int requestedId = getLinkId();
+    if (requestedId != currentLinkId.load())
+        pendingLinkId.store (requestedId);
+}
+
+void TessikAudioProcessor::writeTotalApplied (float totalDb) noexcept
+{
+    totalAppliedDb.store (totalDb);
+    link.writeTotalApplied (totalDb);
+}
+
+void TessikAudioProcessor::meterOutput (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    // Every input channel, after the gain.
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
     float peak = 0.0f;
+
     for (int ch = 0; ch < numChannels; ++ch)
     {
         const auto* data = buffer.getReadPointer (ch);

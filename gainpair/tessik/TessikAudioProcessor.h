@@ -28,6 +28,9 @@ public:
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    // The host's own bypass switch: the audio passes unchanged, and the link goes on.
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override { return 0.15; }
     bool acceptsMidi() const override { return false; }
@@ -61,13 +64,17 @@ public:
     int getLinkId() const noexcept;
     bool isBypassed() const noexcept;
 
+    // The host's own bypass switch (JUCE's VST3 wrapper adds it beside "bypass"): engaged while
+    // the host's last block went through processBlockBypassed. Tessik then applies nothing.
+    bool isHostBypassed() const noexcept { return hostBypassOn.load(); }
+
     // The Link ID in use, and a switch the linkID parameter asked for that the timer has not
     // made yet (-1: none).
     int getCurrentLinkId() const noexcept { return currentLinkId.load(); }
     int getPendingLinkId() const noexcept { return pendingLinkId.load(); }
 
     // The partner's gain and bypass from the last accepted record, and the total gain the last
-    // block applied (the negated partner gain plus the trim).
+    // block applied (the negated partner gain plus the trim; 0 under the host's bypass).
     float getPeerGainDb() const noexcept { return peerGainDb.load(); }
     bool isPeerBypassed() const noexcept { return peerBypassed.load(); }
     float getTotalAppliedDb() const noexcept { return totalAppliedDb.load(); }
@@ -113,6 +120,7 @@ private:
     std::atomic<float> peerGainDb { 0.0f };
     std::atomic<float> totalAppliedDb { 0.0f };
     std::atomic<bool> peerBypassed { false };
+    std::atomic<bool> hostBypassOn { false };
 
     std::atomic<float> peakDb { -60.0f };
     std::atomic<float> rmsDb { -60.0f };
@@ -130,6 +138,11 @@ private:
 
     // Takes the partner's values from a valid, fresh record; false leaves them as they were.
     bool acceptFreshRecord() noexcept;
+
+    // The audio thread's link and meter duties, with or without the host's bypass.
+    void noteLinkIdRequest() noexcept;
+    void writeTotalApplied (float totalDb) noexcept;
+    void meterOutput (const juce::AudioBuffer<float>&) noexcept;
 
     juce::File getLockFile() const;
     void startLink();

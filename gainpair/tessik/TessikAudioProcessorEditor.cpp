@@ -6,8 +6,9 @@
 
 namespace
 {
-    // The LED and the status band for Tessik's own bypass and its partner's: orange while one
-    // side is bypassed, red while both are. Nothing bypassed keeps the band's colour.
+    // The LED and the status band for Tessik's bypass and its partner's: orange while one side
+    // is bypassed, red while both are. Tessik's own switch takes only the trim away, the host's
+    // bypass everything Tessik applies. Nothing bypassed keeps the band's colour.
     struct BypassLook
     {
         juce::Colour led;
@@ -15,13 +16,15 @@ namespace
         std::optional<juce::Colour> statusColour;
     };
 
-    BypassLook bypassLookOf (bool ownBypassed, bool peerBypassed) noexcept
+    BypassLook bypassLookOf (bool hostBypassed, bool ownSwitchOn, bool peerBypassed) noexcept
     {
-        if (ownBypassed && peerBypassed)
+        if ((hostBypassed || ownSwitchOn) && peerBypassed)
             return { PairColours::ledRed, "Bypassed\nGain + Compensation + Trim", PairColours::statusRed };
         if (peerBypassed)
             return { PairColours::ledOrange, PairTexts::gainBypassedStatus, PairColours::statusRed };
-        if (ownBypassed)
+        if (hostBypassed)
+            return { PairColours::ledOrange, "Bypassed\nCompensation + Trim", PairColours::ledOrange };
+        if (ownSwitchOn)
             return { PairColours::ledOrange, "Bypassed\nTrim", PairColours::ledOrange };
         return { PairColours::ledGreen, "", std::nullopt };
     }
@@ -96,20 +99,19 @@ void TessikAudioProcessorEditor::languageChanged (bool spanish)
 void TessikAudioProcessorEditor::resized()
 {
     PairEditorFrame::resized();
-
-    const auto s = layoutScale();
-    const int d = PairLayout::scaled (54.0f, s) + PairLayout::scaled (10.0f, s) + PairLayout::scaled (46.0f, s);
-    trimKnob.setBounds (10, getHeight() - d - 36, PairLayout::scaled (54.0f, s), d);
+    trimKnob.setBounds (layout().trimKnob);
 }
 
 juce::Colour TessikAudioProcessorEditor::bypassLedColour()
 {
-    return bypassLookOf (isBypassOn(), processor.isPeerBypassed()).led;
+    return bypassLookOf (processor.isHostBypassed(), isBypassOn(), processor.isPeerBypassed()).led;
 }
 
 //==============================================================================
 void TessikAudioProcessorEditor::timerCallback()
 {
+    followLoadedState();
+
     const bool peerBypassed = processor.isPeerBypassed();
     const float peerGainDb = processor.getPeerGainDb();
 
@@ -117,7 +119,7 @@ void TessikAudioProcessorEditor::timerCallback()
     showReadOuts (peerBypassed ? 0.0f : peerGainDb, processor.getTotalAppliedDb());
     compensationKnob.setValue (peerBypassed ? 0.0 : -(double) peerGainDb, juce::dontSendNotification);
 
-    const auto look = bypassLookOf (isBypassOn(), peerBypassed);
+    const auto look = bypassLookOf (processor.isHostBypassed(), isBypassOn(), peerBypassed);
     bypassStatusLabel.setText (look.status, juce::dontSendNotification);
     if (look.statusColour.has_value())
         bypassStatusLabel.setColour (juce::Label::textColourId, *look.statusColour);

@@ -8,8 +8,8 @@
 /*  Tessik's editor, on the pair's editor frame: a display-only compensation knob as its main knob
     (the inverse of the gain received from Lumora), the trim knob at the lower left, the read-outs
     of the received gain and of the total gain Tessik applies, the bypass button on the left with
-    an LED that combines Tessik's and Lumora's bypass, the output meter on the right and status
-    texts naming what is bypassed.
+    an LED that combines Tessik's bypass (its own switch or the host's) and Lumora's, the output
+    meter on the right and status texts naming what is bypassed.
 
     Message thread only. It follows the processor by polling: the 16 ms timer reads its atomics
     and the parameters' raw values. The trim knob is bound to "trim" through an attachment; the
@@ -22,7 +22,8 @@ public:
 
     void resized() override;
 
-    // The 16 ms tick: read-outs, compensation knob, status, meter, UI scale, flow dots, repaint.
+    // The 16 ms tick: a loaded state, read-outs, compensation knob, status, meter, UI scale,
+    // flow dots, repaint.
     void timerCallback() override;
 
 private:

@@ -82,6 +82,9 @@ KestrovanMeter::SettingsPanel::SettingsPanel (KestrovanMeter& owner)
     closeButton.setColour (juce::TextButton::textColourOffId, KitColours::closeButtonText);
     closeButton.setColour (juce::ComboBox::outlineColourId, KitColours::closeButtonOutline);
     closeButton.onClick = [&meter = ownerMeter] { meter.closeSettingsPanel(); };
+    // A mouse control: with the keyboard focus it would take the keys meant for the host.
+    closeButton.setWantsKeyboardFocus (false);
+    closeButton.setMouseClickGrabsKeyboardFocus (false);
     addAndMakeVisible (closeButton);
 
     // Connected only now, so that setting the knobs up changes nothing on the meter.
@@ -112,6 +115,11 @@ void KestrovanMeter::SettingsPanel::configureKnob (ResetSlider& knob, juce::Labe
     knob.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
     knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     addAndMakeVisible (knob);
+
+    // The value box opens its text entry on a click, and that takes the keyboard focus itself;
+    // the box waiting for the focus would take the keys meant for the host.
+    for (auto* box : knob.getChildren())
+        box->setWantsKeyboardFocus (false);
 
     label.setText (text, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);

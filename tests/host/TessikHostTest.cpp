@@ -1,6 +1,8 @@
-// What only Tessik shows a host: its lock file, trim and bypass on the output, and its state
-// (the rest: PluginHostTest).
+// What only Tessik shows a host: its lock file, trim and bypass on the output, the host's own
+// bypass, and its state (the rest: PluginHostTest).
 #include "HostFixture.h"
+
+#include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +80,58 @@ TEST (TessikHost, StateCarriesTheTrimAndIgnoresJunk)
     const char junk[] = "VC2!\xff\xff\xff\x7f<PARAMETERS";
     b->setStateInformation (junk, (int) sizeof (junk));
     EXPECT_FLOAT_EQ (parameterNamed (*b, "Trim")->getValue(), 0.25f);
+}
+
+TEST (TessikHost, UnderTheHostsBypassItPassesTheAudioAndTellsLumoraItAppliesNothing)
+{
+    ScopedPrivateLinkFolder linkFolder;
+
+    // This program's own Lumora (the processor, not a bundle) leads Link ID 1 at +6 dB: its
+    // compensation read-out is what the Tessik bundle writes back into the shared record.
+    LumoraAudioProcessor lumora;
+    ASSERT_EQ (lumora.getCurrentLinkId(), 1);
+    lumora.prepareToPlay (48000.0, 480);
+    auto* gain = lumora.parameters.getParameter ("gain");
+    gain->setValueNotifyingHost (gain->convertTo0to1 (6.0f));
+
+    auto tessik = loadTessik();
+    ASSERT_NE (tessik, nullptr);
+    tessik->prepareToPlay (48000.0, 480);
+    parameterNamed (*tessik, "Trim")->setValueNotifyingHost ((2.0f + 12.0f) / 24.0f);
+
+    juce::AudioBuffer<float> buffer (2, 480), input (2, 480);
+    juce::MidiBuffer midi;
+    const auto run = [&] (bool hostBypass)
+    {
+        buffer.clear();
+        lumora.processBlock (buffer, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 480; ++i)
+                buffer.setSample (ch, i, 0.25f * std::sin (0.01f * (float) (i + 7 * ch)));
+        input.makeCopyOf (buffer);
+
+        // JUCE's host engages the plug-in's VST3 bypass switch (the one JUCE's wrapper adds) for
+        // a bypassed block.
+        if (hostBypass)
+            tessik->processBlockBypassed (buffer, midi);
+        else
+            tessik->processBlock (buffer, midi);
+    };
+
+    run (false);
+    EXPECT_FLOAT_EQ (lumora.getTotalAppliedDb(), -4.0f);
+
+    run (true);
+    ASSERT_NE (tessik->getBypassParameter(), nullptr);
+    EXPECT_GT (tessik->getBypassParameter()->getValue(), 0.5f);
+    int changed = 0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 480; ++i)
+            changed += buffer.getSample (ch, i) != input.getSample (ch, i) ? 1 : 0;
+    EXPECT_EQ (changed, 0);
+    EXPECT_FLOAT_EQ (lumora.getTotalAppliedDb(), 0.0f);
+
+    run (false);
+    EXPECT_FLOAT_EQ (lumora.getTotalAppliedDb(), -4.0f);
 }

@@ -480,7 +480,9 @@ TEST_F (LumoraRoles, HostBypassIsPublishedAsBypass)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, 64);
     juce::MidiBuffer midi;
     sandbox.env.advance (5);
+    EXPECT_FALSE (a->isHostBypassed());
     a->processBlockBypassed (buffer, midi);
+    EXPECT_TRUE (a->isHostBypassed());
 
     const auto r = sandbox.record (1);
     EXPECT_EQ (r.bypassed, 1);
@@ -493,6 +495,7 @@ TEST_F (LumoraRoles, HostBypassIsPublishedAsBypass)
     for (int ch = 0; ch < 2; ++ch)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, 64);
     a->processBlock (buffer, midi);
+    EXPECT_FALSE (a->isHostBypassed());
     EXPECT_EQ (sandbox.record (1).bypassed, 0);
     EXPECT_GT (buffer.getSample (0, 0), 0.5f);
     EXPECT_LT (buffer.getSample (0, 0), 0.5f * std::pow (10.0f, 0.05f * 0.1f));

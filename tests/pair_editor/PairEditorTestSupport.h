@@ -83,6 +83,7 @@ namespace pairtest
 
         void timerCallback() override
         {
+            followLoadedState();
             feedMeter (processor.peakDb.load(), processor.rmsDb.load());
             showReadOuts (rawParameter ("gain"), shownCompensation);
             checkUiScaleDrift();

@@ -145,3 +145,49 @@ TEST (PairResize, SavedWidthIsLimitedAndConstructionDoesNotOverwriteIt)
         EXPECT_FLOAT_EQ (e.getTransform().mat11, c.uiScale);
     }
 }
+
+TEST (PairLayout, AViewOfAnotherShapeHoldsTheSquareLayoutCentredAtItsSmallerSide)
+{
+    // Ardour makes a view at least 392 px wide without asking; other hosts may give any size.
+    const struct { int width, height; R square; } cases[] = {
+        { 300, 300, { 0, 0, 300, 300 } },
+        { 392, 300, { 46, 0, 300, 300 } },
+        { 300, 392, { 0, 46, 300, 300 } },
+        { 393, 300, { 46, 0, 300, 300 } },
+        { 820, 700, { 60, 0, 700, 700 } },
+        { 450, 900, { 0, 225, 450, 450 } },
+    };
+
+    const auto partsOf = [] (const PairLayout::Frame& f)
+    {
+        return std::vector<R> { f.helpButton, f.linkIdLabel, f.linkIdBox, f.logoZone, f.titleZone, f.linkZone,
+                                f.meter, f.bypassButton, f.mainKnob, f.gainCaption, f.gainValue,
+                                f.compensationCaption, f.compensationValue, f.statusBand,
+                                f.badge, f.letterLabel, f.trimKnob };
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto plugin : { PairPlugin::lumora, PairPlugin::tessik })
+        {
+            SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height)
+                          + (plugin == PairPlugin::lumora ? " lumora" : " tessik"));
+            const auto f = PairLayout::compute (c.width, c.height, plugin);
+            const auto designed = PairLayout::compute (c.square.getWidth(), c.square.getWidth(), plugin);
+
+            EXPECT_EQ (f.square, c.square);
+            EXPECT_FLOAT_EQ (f.scale, (float) c.square.getWidth() / 300.0f);
+            EXPECT_FLOAT_EQ (f.captionFontHeight, designed.captionFontHeight);
+            EXPECT_FLOAT_EQ (f.valueFontHeight, designed.valueFontHeight);
+
+            const auto parts = partsOf (f), designedParts = partsOf (designed);
+            for (size_t i = 0; i < parts.size(); ++i)
+            {
+                SCOPED_TRACE ((int) i);
+                EXPECT_EQ (parts[i], designedParts[i].isEmpty() ? designedParts[i]
+                                                                : designedParts[i] + c.square.getPosition());
+            }
+            EXPECT_EQ (f.scaleZone, R (-100, -100, 32, 14));
+        }
+    }
+}

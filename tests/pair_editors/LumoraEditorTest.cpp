@@ -199,17 +199,22 @@ TEST_F (LumoraEditor, ABadgeClickClaimsTheMasterRoleOnlyWhileWaitingOrSlave)
 
 TEST_F (LumoraEditor, BypassTurnsTheLedOrangeAndNamesWhatIsBypassed)
 {
-    const struct { float bypass; juce::Colour led; const char* status; } cases[] = {
-        { 0.0f, juce::Colour (0xff6abf69), "" },
-        { 1.0f, juce::Colour (0xffff8800), "Bypassed\nGain + Compensation" },
-        { 0.0f, juce::Colour (0xff6abf69), "" },
+    // The plug-in's own switch or the host's (its blocks then come through processBlockBypassed).
+    const struct { float bypass; bool host; juce::Colour led; const char* status; } cases[] = {
+        { 0.0f, false, juce::Colour (0xff6abf69), "" },
+        { 1.0f, false, juce::Colour (0xffff8800), "Bypassed\nGain + Compensation" },
+        { 0.0f, false, juce::Colour (0xff6abf69), "" },
+        { 0.0f, true,  juce::Colour (0xffff8800), "Bypassed\nGain + Compensation" },
+        { 1.0f, true,  juce::Colour (0xffff8800), "Bypassed\nGain + Compensation" },
+        { 0.0f, false, juce::Colour (0xff6abf69), "" },
     };
 
     auto editor = open<Editor> (*a);
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.bypass);
+        SCOPED_TRACE (juce::String (c.bypass) + (c.host ? ", host's bypass" : ""));
         setParam (*a, "bypass", c.bypass);
+        block (*a, 0.25f, c.host);
         editor->timerCallback();
         EXPECT_TRUE (near (ledPixel (*editor), c.led, 3));
         EXPECT_EQ (textOf (*editor, "bypassStatusLabel"), c.status);

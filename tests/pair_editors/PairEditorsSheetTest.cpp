@@ -1,6 +1,7 @@
 // Writes a review sheet of both editors next to the test program: Lumora alone, waiting, slave,
-// master and bypassed; Tessik in its four LED states with in-flow dots; and one editor at a UI
-// scale of 1.25 shown through a parent component.
+// master and bypassed; Tessik in its four LED states with in-flow dots; one editor at a UI scale
+// of 1.25 shown through a parent component; both in views of a host's own shape; and Tessik
+// under the host's own bypass.
 #include "PairEditorsTestSupport.h"
 #include "common/BuildPaths.h"
 
@@ -12,18 +13,25 @@ namespace
     {
     protected:
         static constexpr int cell = 310, captionHeight = 18, margin = 10;
-        juce::Image sheet { juce::Image::ARGB, 5 * cell + margin + 75, 2 * (cell + captionHeight) + 90, true };
+        // Two rows of cells (the 125 % editor reaches below the second), then the host views.
+        static constexpr int hostRowY = 2 * (cell + captionHeight) + 90, hostViewSide = 392;
+        juce::Image sheet { juce::Image::ARGB, 5 * cell + margin + 75,
+                            hostRowY + captionHeight + hostViewSide + margin, true };
         juce::Graphics g { sheet };
 
         PairEditorsSheet() { g.fillAll (juce::Colours::white); }
 
         void place (const juce::Image& shot, int column, int row, const juce::String& caption)
         {
-            const int x = margin + column * cell;
-            const int y = margin + row * (cell + captionHeight);
+            placeAt (shot, margin + column * cell, margin + row * (cell + captionHeight), caption);
+        }
+
+        void placeAt (const juce::Image& shot, int x, int y, const juce::String& caption)
+        {
             g.setColour (juce::Colours::black);
             g.setFont (13.0f);
-            g.drawText (caption, x, y, cell, captionHeight - 4, juce::Justification::centredLeft, false);
+            g.drawText (caption, x, y, juce::jmax (cell, shot.getWidth()), captionHeight - 4,
+                        juce::Justification::centredLeft, false);
             g.drawImageAt (shot, x, y + captionHeight);
         }
 
@@ -114,6 +122,32 @@ TEST_F (PairEditorsSheet, WritesTheReviewImage)
         ASSERT_EQ (editor->getWidth(), 300);
         ASSERT_EQ (editor->getBoundsInParent().getWidth(), 375);
         place (paint (parent), 4, 1, "Lumora at 125 % (Spanish)");
+    }
+
+    // Views whose size the host set without asking (Ardour makes them at least 392 px wide): the
+    // square design centred at the smaller side.
+    {
+        a->uiScale = 1.0f;
+        a->isSpanish = false;
+        setParam (*tessik, "bypass", 0.0f);
+        auto lumoraEditor = open<LumoraAudioProcessorEditor> (*a);
+        auto tessikEditor = open<TessikAudioProcessorEditor> (*tessik);
+        lumoraEditor->setBounds (0, 0, hostViewSide, 300);
+        tessikEditor->setBounds (0, 0, 300, hostViewSide);
+        settle (*lumoraEditor, *a, *tessik, 30);
+        settle (*tessikEditor, *a, *tessik, 30);
+        placeAt (paint (*lumoraEditor), margin, hostRowY, "Lumora in a 392 x 300 view");
+        placeAt (paint (*tessikEditor), margin + hostViewSide + margin, hostRowY, "Tessik in a 300 x 392 view");
+    }
+
+    // Tessik under the host's own bypass: it applies nothing and still shows what Lumora sends.
+    {
+        auto editor = open<TessikAudioProcessorEditor> (*tessik);
+        block (*a);
+        block (*tessik, 0.25f, true);
+        for (int i = 0; i < 30; ++i)
+            editor->timerCallback();
+        placeAt (paint (*editor), 3 * margin + hostViewSide + 300, hostRowY, "Tessik bypassed by the host");
     }
 
     const auto file = buildPath (KV_PAIR_EDITORS_SHEET_PATH);

@@ -62,14 +62,18 @@ namespace pairedtest
             param->setValueNotifyingHost (param->convertTo0to1 (value));
         }
 
-        // One block of 480 samples of a constant signal.
-        static void block (juce::AudioProcessor& p, float value = 0.25f)
+        // One block of 480 samples of a constant signal; with hostBypassed, through the host's
+        // own bypass switch (processBlockBypassed).
+        static void block (juce::AudioProcessor& p, float value = 0.25f, bool hostBypassed = false)
         {
             juce::AudioBuffer<float> buffer (2, 480);
             for (int ch = 0; ch < 2; ++ch)
                 juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, 480);
             juce::MidiBuffer midi;
-            p.processBlock (buffer, midi);
+            if (hostBypassed)
+                p.processBlockBypassed (buffer, midi);
+            else
+                p.processBlock (buffer, midi);
         }
     };
 

@@ -50,13 +50,14 @@ TEST_F (TessikEditor, NoLumoraYetShowsZeroAndGreen)
     EXPECT_EQ (textOf (*editor, "bypassStatusLabel"), "");
 }
 
-TEST_F (TessikEditor, LedStatusReadOutsAndKnobForTheFourBypassCombinations)
+TEST_F (TessikEditor, LedStatusReadOutsAndKnobForEveryBypassCombination)
 {
     // Lumora at +6.0 dB, trim +2.0 dB. A bypassed Lumora applies no gain, so Tessik compensates
-    // none; a bypassed Tessik applies no trim. Nothing bypassed keeps the status colour.
+    // none; Tessik's own switch takes its trim away, the host's bypass everything it applies
+    // (the read-outs and the knob still follow Lumora). Nothing bypassed keeps the status colour.
     struct Case
     {
-        bool own, peer;
+        bool own, host, peer;
         juce::Colour led;
         const char* status;
         std::optional<juce::Colour> statusColour;
@@ -64,11 +65,15 @@ TEST_F (TessikEditor, LedStatusReadOutsAndKnobForTheFourBypassCombinations)
         double knob;
     };
     const Case cases[] = {
-        { false, false, green,  "",                                     std::nullopt, "6.0 dB", "-4.0 dB", -6.0 },
-        { true,  false, orange, "Bypassed\nTrim",                       orange,       "6.0 dB", "-6.0 dB", -6.0 },
-        { false, true,  orange, "Bypassed\nGain + Compensation",        red,          "0.0 dB", "2.0 dB",  0.0 },
-        { true,  true,  red,    "Bypassed\nGain + Compensation + Trim", red,          "0.0 dB", "0.0 dB",  0.0 },
-        { false, false, green,  "",                                     std::nullopt, "6.0 dB", "-4.0 dB", -6.0 },
+        { false, false, false, green,  "",                                     std::nullopt, "6.0 dB", "-4.0 dB", -6.0 },
+        { true,  false, false, orange, "Bypassed\nTrim",                       orange,       "6.0 dB", "-6.0 dB", -6.0 },
+        { false, false, true,  orange, "Bypassed\nGain + Compensation",        red,          "0.0 dB", "2.0 dB",  0.0 },
+        { true,  false, true,  red,    "Bypassed\nGain + Compensation + Trim", red,          "0.0 dB", "0.0 dB",  0.0 },
+        { false, false, false, green,  "",                                     std::nullopt, "6.0 dB", "-4.0 dB", -6.0 },
+        { false, true,  false, orange, "Bypassed\nCompensation + Trim",        orange,       "6.0 dB", "0.0 dB",  -6.0 },
+        { true,  true,  false, orange, "Bypassed\nCompensation + Trim",        orange,       "6.0 dB", "0.0 dB",  -6.0 },
+        { false, true,  true,  red,    "Bypassed\nGain + Compensation + Trim", red,          "0.0 dB", "0.0 dB",  0.0 },
+        { false, false, false, green,  "",                                     std::nullopt, "6.0 dB", "-4.0 dB", -6.0 },
     };
 
     auto editor = open<Editor> (*tessik);
@@ -78,10 +83,12 @@ TEST_F (TessikEditor, LedStatusReadOutsAndKnobForTheFourBypassCombinations)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String ("own ") + (c.own ? "on" : "off") + ", Lumora " + (c.peer ? "on" : "off"));
+        SCOPED_TRACE (juce::String ("own ") + (c.own ? "on" : "off") + ", host's " + (c.host ? "on" : "off")
+                      + ", Lumora " + (c.peer ? "on" : "off"));
         setParam (*tessik, "bypass", c.own ? 1.0f : 0.0f);
         setParam (*lumora, "bypass", c.peer ? 1.0f : 0.0f);
-        chainBlock();
+        block (*lumora);
+        block (*tessik, 0.25f, c.host);
         editor->timerCallback();
 
         EXPECT_TRUE (near (ledPixel (*editor), c.led, 3));

@@ -145,6 +145,54 @@ TEST_F (TessikProcessor, MonoInputWithStereoOutputClearsTheSecondChannel)
     EXPECT_EQ (buffer.getMagnitude (1, 0, 64), 0.0f);
 }
 
+TEST_F (TessikProcessor, UnderTheHostsBypassTheAudioPassesAndTheLinkAndMeterGoOn)
+{
+    // Mono in, stereo out: the framework's own bypass passes the input and clears the rest.
+    GainLinkChannel partner;
+    ASSERT_TRUE (partner.create (1, 0.0f, false));
+    TessikAudioProcessor tessik;
+    tessik.setPlayConfigDetails (1, 2, 48000.0, 64);
+    tessik.prepareToPlay (48000.0, 64);
+    setParameter (tessik, tessik.parameters, "trim", 2.0f);
+    partner.publish (6.0f, false);
+    processSamples (tessik, 2, 7200, 64, 1.0f);
+    ASSERT_FLOAT_EQ (tessik.getTotalAppliedDb(), -4.0f);
+    EXPECT_FALSE (tessik.isHostBypassed());
+
+    // Lumora moves to +3 dB while the host bypasses Tessik, whose input changes.
+    partner.publish (3.0f, false);
+    juce::AudioBuffer<float> buffer (2, 64), input (2, 64);
+    for (int i = 0; i < 64; ++i)
+    {
+        buffer.setSample (0, i, 0.3f * std::sin (0.37f * (float) i));
+        buffer.setSample (1, i, 0.7f);   // leftovers
+    }
+    input.makeCopyOf (buffer);
+    juce::MidiBuffer midi;
+    tessik.processBlockBypassed (buffer, midi);
+
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ (buffer.getSample (0, i), input.getSample (0, i)) << i;
+    EXPECT_EQ (buffer.getMagnitude (1, 0, 64), 0.0f);
+    EXPECT_TRUE (tessik.isHostBypassed());
+
+    // The record is read, the total applied (none) written back, the output measured.
+    EXPECT_FLOAT_EQ (tessik.getPeerGainDb(), 3.0f);
+    EXPECT_FLOAT_EQ (tessik.getTotalAppliedDb(), 0.0f);
+    float written = -1.0f;
+    ASSERT_TRUE (partner.readTotalApplied (written));
+    EXPECT_FLOAT_EQ (written, 0.0f);
+    EXPECT_NEAR (tessik.getPeakDb(), 20.0f * std::log10 (input.getMagnitude (0, 0, 64)), 1.0e-4f);
+
+    // Back from the bypass, the compensation ramps on from where it stood (-6 dB) to -3 dB.
+    const auto back = processConstant (tessik, 2, 64, 1.0f);
+    EXPECT_FALSE (tessik.isHostBypassed());
+    EXPECT_NEAR (back.getSample (0, 0), gainOf (-6.0f + 3.0f / 7200.0f + 2.0f), 1.0e-5f);
+    EXPECT_FLOAT_EQ (tessik.getTotalAppliedDb(), -1.0f);
+    ASSERT_TRUE (partner.readTotalApplied (written));
+    EXPECT_FLOAT_EQ (written, -1.0f);
+}
+
 TEST_F (TessikProcessor, AcceptsAnyInputBesideAMonoOrStereoOutput)
 {
     TessikAudioProcessor tessik;
