@@ -8,6 +8,8 @@
 class LinkIdBox : public juce::ComboBox
 {
 public:
+    LinkIdBox() = default;
+
     void showPopup() override;
 
 private:

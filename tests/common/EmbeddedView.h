@@ -106,6 +106,27 @@ protected:
         testloop::run (100);
     }
 
+    // A knob's value editor as the user works it: a double click opens it, it has the view's
+    // keyboard, the text typed goes into it, and the key given (Return, Escape) closes it and
+    // gives the keyboard back to the host.
+    void typeIntoValueEditor (juce::Component& knob, const char* text, const char* key)
+    {
+        SCOPED_TRACE (testing::Message() << text << " then " << key);
+        doubleClickOn (knob);
+        ASSERT_TRUE (testloop::run (2000, [&] { return knob.getNumChildComponents() == 1; }));
+        auto* editor = dynamic_cast<juce::TextEditor*> (knob.getChildComponent (0));
+        ASSERT_NE (editor, nullptr);
+        ASSERT_TRUE (testloop::run (2000, [&] { return viewHasFocus() && editor->hasKeyboardFocus (false); }));
+
+        xhost::type (text);
+        testloop::run (50);
+        EXPECT_EQ (editor->getText(), juce::String (text));
+        xhost::pressKey (key);
+
+        EXPECT_TRUE (testloop::run (2000, [&] { return knob.getNumChildComponents() == 0 && hostHasFocus(); }));
+        testloop::run (500);   // no double click with the next one's first click
+    }
+
     // The keyboard focus as the X server has it.
     bool hostHasFocus() const
     {

@@ -87,20 +87,8 @@ TEST_F (PairEmbedded, TheValueEditorBorrowsTheKeyboardAndGivesItBack)
         host->takeFocus();
         testloop::run (100);
 
-        doubleClickOn (knob);
-        ASSERT_TRUE (testloop::run (2000, [&] { return knob.getNumChildComponents() == 1; })) << c.text;
-        auto* valueEditor = dynamic_cast<juce::TextEditor*> (knob.getChildComponent (0));
-        ASSERT_NE (valueEditor, nullptr);
-        ASSERT_TRUE (testloop::run (2000, [&] { return viewHasFocus() && valueEditor->hasKeyboardFocus (false); })) << c.text;
-
-        xhost::type (c.text);
-        testloop::run (50);
-        EXPECT_EQ (valueEditor->getText(), juce::String (c.text));
-        xhost::pressKey (c.key);
-
-        EXPECT_TRUE (testloop::run (2000, [&] { return knob.getNumChildComponents() == 0 && hostHasFocus(); })) << c.text;
+        typeIntoValueEditor (knob, c.text, c.key);
         EXPECT_DOUBLE_EQ (knob.getValue(), c.expected) << c.text;
-        testloop::run (500);   // no double click with the next case's first click
     }
 }
 

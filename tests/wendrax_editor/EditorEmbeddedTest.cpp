@@ -19,16 +19,6 @@ namespace
 
         EditorRig rig;
     };
-
-    template <typename T>
-    T* findOnDesktop()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = dynamic_cast<T*> (desktop.getComponent (i)))
-                return c;
-        return nullptr;
-    }
 }
 
 TEST_F (EmbeddedEditor, TipsShowAfterTheirDelayWhileTheHostKeepsTheKeyboard)
@@ -117,19 +107,8 @@ TEST_F (EmbeddedEditor, TheValueEditorBorrowsTheKeyboardAndGivesItBack)
 
     for (const auto& c : cases)
     {
-        doubleClickOn (knob);
-        ASSERT_TRUE (testloop::run (2000, [&] { return knob.getNumChildComponents() == 1; })) << c.text;
-        auto* editor = knob.getChildComponent (0);   // the value editor
-        ASSERT_TRUE (testloop::run (2000, [&] { return viewHasFocus() && editor->hasKeyboardFocus (false); })) << c.text;
-
-        xhost::type (c.text);
-        testloop::run (50);
-        EXPECT_EQ (dynamic_cast<juce::TextEditor&> (*editor).getText(), juce::String (c.text));
-        xhost::pressKey (c.key);
-
-        EXPECT_TRUE (testloop::run (2000, [&] { return knob.getNumChildComponents() == 0 && hostHasFocus(); })) << c.text;
+        typeIntoValueEditor (knob, c.text, c.key);
         EXPECT_DOUBLE_EQ (knob.getValue(), c.expected) << c.text;
-        testloop::run (500);   // no double click with the next case's first click
     }
 }
 

@@ -9,16 +9,6 @@ namespace
 {
     using R = juce::Rectangle<int>;
 
-    template <typename T>
-    T* findOnDesktop()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = dynamic_cast<T*> (desktop.getComponent (i)))
-                return c;
-        return nullptr;
-    }
-
     class EditorWindows : public OnScreenTest
     {
     protected:
