@@ -7,8 +7,9 @@ find_program(KV_PATCH_PROGRAM patch REQUIRED)
 # kv_use_patched_vst3_wrapper()
 # Makes every VST3 plug-in of this directory compile JUCE's VST3 wrapper from a patched copy
 # (cmake/patches/juce-vst3-wrapper.patch: the bounds of the saved state's trailing private
-# section, and blocks longer than the prepared size processed in pieces). Fails the
-# configuration when the patch does not apply to the JUCE found.
+# section, blocks longer than the prepared size processed in pieces, and a closing view that
+# leaves the host's run loop to the views still open). Fails the configuration when the patch
+# does not apply to the JUCE found.
 function(kv_use_patched_vst3_wrapper)
     set(patch_file "${PROJECT_SOURCE_DIR}/cmake/patches/juce-vst3-wrapper.patch")
     get_target_property(modules juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)

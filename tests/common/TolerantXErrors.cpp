@@ -8,12 +8,22 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <mutex>
 
 namespace
 {
-    int tolerantHandler (Display*, XErrorEvent* e)
+    // The errors kept while a ScopedXErrorLog lives.
+    std::mutex logLock;
+    std::vector<xtest::XErrorRecord>* keptErrors = nullptr;
+
+    int tolerantHandler (Display* display, XErrorEvent* e)
     {
         std::fprintf (stderr, "X error ignored: code %d, request %d\n", (int) e->error_code, (int) e->request_code);
+
+        const std::lock_guard<std::mutex> guard (logLock);
+        if (keptErrors != nullptr)
+            keptErrors->push_back ({ display, (int) e->error_code, (int) e->request_code, (unsigned long) e->resourceid });
+
         return 0;
     }
 
@@ -77,4 +87,40 @@ namespace xtest
     }
 
     void bringToForeground (unsigned long long) {}
+
+    ScopedXErrorLog::ScopedXErrorLog()
+    {
+        const std::lock_guard<std::mutex> guard (logLock);
+        keptErrors = new std::vector<XErrorRecord>();
+    }
+
+    ScopedXErrorLog::~ScopedXErrorLog()
+    {
+        const std::lock_guard<std::mutex> guard (logLock);
+        delete keptErrors;
+        keptErrors = nullptr;
+    }
+
+    std::vector<XErrorRecord> ScopedXErrorLog::errors() const
+    {
+        const std::lock_guard<std::mutex> guard (logLock);
+        return *keptErrors;
+    }
+
+    std::string requestName (int requestCode)
+    {
+        char name[64] = {};
+        if (auto* display = ownDisplay())
+            XGetErrorDatabaseText (display, "XRequest", std::to_string (requestCode).c_str(), "unknown", name, sizeof (name));
+        return name;
+    }
+
+    void destroyWindow (unsigned long long window)
+    {
+        if (auto* display = ownDisplay())
+        {
+            XDestroyWindow (display, (Window) window);
+            XSync (display, False);
+        }
+    }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Window-system access for the window tests, kept apart from JUCE's headers (the X headers'
 // and windows.h's macros clash with JUCE names). X11 on Linux (TolerantXErrors.cpp), Win32 on
 // Windows (WindowSystemWindows.cpp).
@@ -23,4 +26,39 @@ namespace xtest
     // and JUCE shows tooltips only in the foreground process); X11: holding the input focus
     // already is that, so nothing is done.
     void bringToForeground (unsigned long long window);
+
+   #if ! defined (_WIN32)
+    //==============================================================================
+    // X11 only.
+
+    // One X error as the process's error handler received it, with the connection it came from.
+    struct XErrorRecord
+    {
+        const void* display;
+        int errorCode, requestCode;
+        unsigned long resource;
+    };
+
+    // While one of these lives, the X errors of every connection of the process are kept as
+    // well as logged (Xlib's error handler is the process's, whichever library's connection
+    // raised the error).
+    class ScopedXErrorLog
+    {
+    public:
+        ScopedXErrorLog();
+        ~ScopedXErrorLog();
+
+        std::vector<XErrorRecord> errors() const;
+
+        ScopedXErrorLog (const ScopedXErrorLog&) = delete;
+        ScopedXErrorLog& operator= (const ScopedXErrorLog&) = delete;
+    };
+
+    // A request code's name as Xlib knows it ("X_QueryTree").
+    std::string requestName (int requestCode);
+
+    // Destroys a window, with all its subwindows, through the test's own connection, as another
+    // client would, and returns once the server has done it.
+    void destroyWindow (unsigned long long window);
+   #endif
 }

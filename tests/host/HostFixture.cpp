@@ -1,10 +1,16 @@
 #include "HostFixture.h"
+#include "PrivateSharedMemory.h"
+
+#include "gainpair/link/LinkLockFiles.h"
+#include "gainpair/link/LinkPlatform.h"
+#include "gainpair/settings/LinkId.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 #if JUCE_WINDOWS
  #include <windows.h>
@@ -138,6 +144,23 @@ ScopedPrivateLinkFolder::ScopedPrivateLinkFolder()
     home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kv_host_home", "", false);
     home.createDirectory();
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    // Without a namespace of its own: every Link ID whose record the user holds (POSIX shared
+    // memory shows it under /dev/shm) gets a live Lumora and a live Tessik lock file here.
+    if (! PrivateSharedMemory::isPrivate())
+    {
+        const auto now = LinkPlatform::nowMs();
+        for (int id = LinkId::min; id <= LinkId::max; ++id)
+        {
+            if (! juce::File ("/dev/shm" + LinkPlatform::systemRecordName (id)).exists())
+                continue;
+
+            const auto instance = LinkLockFiles::makeInstanceId();
+            LinkLockFiles::writeLockFile (id, LinkLockFiles::Kind::lumora, instance, LinkLockFiles::lumoraText (now, 0), true);
+            LinkLockFiles::writeLockFile (id, LinkLockFiles::Kind::tessik, instance, LinkLockFiles::tessikText (now), true);
+            takenLinkIds.add (id);
+        }
+    }
    #endif
 }
 
@@ -160,6 +183,14 @@ juce::File ScopedPrivateLinkFolder::linkFolder() const
     // JUCE names the same folder as the link (Linux: ~/.config, which follows HOME; Windows:
     // the roaming application-data folder).
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("GainLink");
+}
+
+int ScopedPrivateLinkFolder::firstFreeLinkId() const
+{
+    int id = LinkId::min;
+    while (takenLinkIds.contains (id) && id < LinkId::max)
+        ++id;
+    return id;
 }
 
 FactoryDump readFactory (const juce::File& bundle, const std::array<juce::uint32, 4>& foreignCid)
@@ -261,12 +292,26 @@ juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component)
     return hostState;
 }
 
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+std::unique_ptr<juce::XmlElement> pluginXml (const juce::MemoryBlock& hostState)
 {
-    for (auto* p : plugin.getParameters())
-        if (p->getName (100) == name)
-            return p;
-    return nullptr;
+    const auto component = componentBytes (hostState);
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+}
+
+juce::MemoryBlock hostStateOf (const juce::XmlElement& plugin)
+{
+    juce::MemoryBlock component;
+    juce::AudioProcessor::copyXmlToBinary (plugin, component);
+    return hostStateWith (component);
+}
+
+float savedParameterValue (juce::AudioPluginInstance& plugin, const juce::String& id)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    const auto xml = pluginXml (state);
+    const auto* param = xml != nullptr ? xml->getChildByAttribute ("id", id) : nullptr;
+    return param != nullptr ? (float) param->getDoubleAttribute ("value") : std::numeric_limits<float>::quiet_NaN();
 }
 
 juce::MemoryBlock roundTripState (juce::AudioPluginInstance& a, juce::AudioPluginInstance& b)

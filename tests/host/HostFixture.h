@@ -47,13 +47,24 @@ constexpr juce::uint32 fourCC (const char (&c)[5])
 juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState);
 juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component);
 
-// The plug-in's parameter of that name (null when there is none).
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name);
+// The plug-in's own state inside the host's, as XML (null when it is not JUCE's binary XML),
+// and a host state made of such XML.
+std::unique_ptr<juce::XmlElement> pluginXml (const juce::MemoryBlock& hostState);
+juce::MemoryBlock hostStateOf (const juce::XmlElement& plugin);
+
+// A parameter's value as the plug-in itself holds it (its saved state's "PARAM" element of
+// that id), read through the host's state.
+float savedParameterValue (juce::AudioPluginInstance& plugin, const juce::String& id);
+
 
 // The pair's bundles keep their lock files in the user's application-data folder. While one of
 // these lives, that folder's GainLink tree is the test's own: on Linux HOME points at a private
 // temporary folder; on Windows the test programs run in the test build's own Wine prefix, whose
-// GainLink tree is cleared before and after.
+// GainLink tree is cleared before and after. Where the program has no shared-memory namespace
+// of its own (PrivateSharedMemory.h), every Link ID whose record exists (another instance of
+// the user's, such as a DAW that is open) is marked taken in the private folder by a live
+// Lumora and a live Tessik lock file, so that the bundles loaded next choose the first Link ID
+// that no record holds.
 class ScopedPrivateLinkFolder
 {
 public:
@@ -63,10 +74,15 @@ public:
     // Where the link keeps its folders now.
     juce::File linkFolder() const;
 
+    // The Link ID an instance of the pair loaded now starts on when it is the only one: the
+    // first not marked taken (1 in a namespace of the program's own).
+    int firstFreeLinkId() const;
+
 private:
     juce::String previousHome;
     bool hadHome = false;
     juce::File home;
+    juce::Array<int> takenLinkIds;
 
     ScopedPrivateLinkFolder (const ScopedPrivateLinkFolder&) = delete;
     ScopedPrivateLinkFolder& operator= (const ScopedPrivateLinkFolder&) = delete;

@@ -29,3 +29,11 @@ std::unique_ptr<juce::AudioPluginInstance> loadThroughJuceHost (const juce::File
     manager.addFormat (new juce::VST3PluginFormat());
     return manager.createPluginInstance (*found[0], sampleRate, blockSize, error);
 }
+
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    return nullptr;
+}

@@ -14,6 +14,9 @@ std::unique_ptr<juce::AudioPluginInstance> loadThroughJuceHost (const juce::File
                                                                 double sampleRate = 48000.0,
                                                                 int blockSize = 512);
 
+// The plug-in's parameter of that name (null when there is none).
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name);
+
 // The bundle folder (Name.vst3) of a module binary inside it (Name.vst3/Contents/<arch>/Name.so).
 inline juce::File bundleFile (const char* moduleBinaryPath)
 {

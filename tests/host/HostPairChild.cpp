@@ -1,9 +1,10 @@
 // The second host of the pair's host-level test: loads a bundle (Tessik's) through JUCE's VST3
 // hosting in a process of its own, as a second host application would, and processes a
 // constant 0.5 in real time.
-//   host_pair_child <bundle> <seconds>
-// Prints "level <last output sample>" after every tenth block of 480 samples at 48 kHz, and
-// ends after the given time (or when its parent kills it).
+//   host_pair_child <bundle> <seconds> [<parameter name> <normalised value>]...
+// Sets the parameters named, then prints "level <last output sample>" after every tenth block
+// of 480 samples at 48 kHz, and ends after the given time (or when its parent kills it).
+// Started by hand with Lumora's bundle it is also the user's DAW that a test run may meet.
 #include "HostLoading.h"
 
 #include <cstdio>
@@ -11,7 +12,7 @@
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc < 3 || argc % 2 == 0)
         return 100;
 
     juce::ScopedJuceInitialiser_GUI juceInit;
@@ -19,6 +20,15 @@ int main (int argc, char** argv)
 
     if (plugin == nullptr)
         return 101;
+
+    for (int i = 3; i + 1 < argc; i += 2)
+    {
+        auto* parameter = parameterNamed (*plugin, juce::String::fromUTF8 (argv[i]));
+        if (parameter == nullptr)
+            return 102;
+
+        parameter->setValueNotifyingHost (juce::String (argv[i + 1]).getFloatValue());
+    }
 
     plugin->prepareToPlay (48000.0, 480);
     juce::AudioBuffer<float> buffer (2, 480);

@@ -27,20 +27,6 @@ namespace
         return params.size() > 2 ? params[2] : nullptr;
     }
 
-    // The plug-in's own state inside the host's, as XML, and back.
-    std::unique_ptr<juce::XmlElement> pluginXml (const juce::MemoryBlock& hostState)
-    {
-        const auto component = componentBytes (hostState);
-        return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
-    }
-
-    juce::MemoryBlock hostStateOf (const juce::XmlElement& plugin)
-    {
-        juce::MemoryBlock component;
-        juce::AudioProcessor::copyXmlToBinary (plugin, component);
-        return hostStateWith (component);
-    }
-
     // Processes `numSamples` of a constant 0.5 in blocks of 480 and returns the last sample.
     float runConstant (juce::AudioPluginInstance& plugin, int numSamples, bool hostBypassed = false)
     {

@@ -35,7 +35,8 @@ TEST (PairHost, TessikInAnotherProcessCompensatesLumorasGain)
         }
     });
 
-    // Tessik's host: a constant 0.5 comes out at 0.5 x -6 dB once it has found Lumora's gain.
+    // Tessik's host: a constant 0.5 comes out at 0.5 x -6 dB once it has found Lumora's gain,
+    // and stays there (three reports in a row, 300 ms: no other Lumora writes the record).
     juce::ChildProcess tessik;
     ASSERT_TRUE (tessik.start (juce::StringArray { buildPath (KV_HOST_PAIR_CHILD).getFullPathName(),
                                                    bundleFile (KV_BUNDLE_TESSIK).getFullPathName(), "20" },
@@ -43,6 +44,7 @@ TEST (PairHost, TessikInAnotherProcessCompensatesLumorasGain)
 
     const float expected = 0.5f * std::pow (10.0f, -6.0f / 20.0f);
     float last = -1.0f;
+    int settled = 0;
     juce::String line;
     char c = 0;
 
@@ -55,11 +57,14 @@ TEST (PairHost, TessikInAnotherProcessCompensatesLumorasGain)
         }
 
         if (line.startsWith ("level "))
+        {
             last = line.fromFirstOccurrenceOf (" ", false, false).getFloatValue();
+            settled = std::abs (last - expected) < 1.0e-4f ? settled + 1 : 0;
+        }
 
         line.clear();
 
-        if (std::abs (last - expected) < 1.0e-4f)
+        if (settled == 3)
             break;
     }
 
@@ -67,5 +72,5 @@ TEST (PairHost, TessikInAnotherProcessCompensatesLumorasGain)
     playing = false;
     audio.join();
 
-    EXPECT_NEAR (last, expected, 1.0e-4f) << "Tessik's last output level";
+    EXPECT_EQ (settled, 3) << "Tessik's last output level " << last;
 }

@@ -107,7 +107,13 @@ TEST_P (PluginHost, ParametersInHostOrder)
         EXPECT_EQ (p->getLabel(), row.label);
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_NEAR (p->getDefaultValue(), row.defaultNormalised, 1.0e-4);
-        EXPECT_NEAR (p->getValue(), row.defaultNormalised, 1.0e-4);
+
+        // The pair starts on the first free Link ID, which is the default unless the test's
+        // link folder marks Link IDs taken.
+        if (juce::String (row.id) == "linkID")
+            EXPECT_EQ (p->getCurrentValueAsText(), juce::String (linkFolder.firstFreeLinkId()));
+        else
+            EXPECT_NEAR (p->getValue(), row.defaultNormalised, 1.0e-4);
     }
 
     for (const auto& t : bundle.texts)

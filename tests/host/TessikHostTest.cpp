@@ -31,11 +31,12 @@ namespace
 
 TEST (TessikHost, AnnouncesItselfWithALockFile)
 {
-    // The instance announced itself with a lock file on the Link ID it chose (the first).
+    // The instance announced itself with a lock file on the Link ID it chose (the first free).
     ScopedPrivateLinkFolder linkFolder;
     auto plugin = loadTessik();
     ASSERT_NE (plugin, nullptr);
-    EXPECT_EQ (linkFolder.linkFolder().getChildFile ("ID_1").findChildFiles (juce::File::findFiles, false, "tessik_*.lock").size(), 1);
+    const auto chosen = linkFolder.linkFolder().getChildFile ("ID_" + juce::String (linkFolder.firstFreeLinkId()));
+    EXPECT_EQ (chosen.findChildFiles (juce::File::findFiles, false, "tessik_*.lock").size(), 1);
 }
 
 TEST (TessikHost, TrimAndBypassShapeTheOutput)

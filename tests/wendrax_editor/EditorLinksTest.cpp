@@ -3,7 +3,9 @@
 // slot recall or a host load installs a state.
 #include "EditorTestSupport.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 
 using namespace edtest;
@@ -773,4 +775,100 @@ TEST (EditorLinkStates, ALoadedStateIsNeverOverwrittenByTheEditorsOlderStates)
     rig.tick();
     EXPECT_EQ (rig.processor->linkDelay.load(), 1);
     EXPECT_EQ (rig.processor->linkPan.load(), 1);
+}
+
+//==============================================================================
+namespace
+{
+    // Every knob row linked or inverted, its two sides apart.
+    struct OpeningRow
+    {
+        const char* row;
+        int state;
+        float a, b;
+    };
+
+    const OpeningRow openingRows[] = {
+        { "gain", 1, -20.0f, 5.0f },
+        { "delay", -1, 10.0f, 30.0f },
+        { "all-pass frequency", 1, 300.0f, 5000.0f },
+        { "all-pass phase", -1, 40.0f, 120.0f },
+        { "pan", -1, 20.0f, -70.0f },
+        { "mid and side", 1, -6.0f, 3.0f },
+        { "asymmetry and rotation", -1, 30.0f, -10.0f },
+        { "all-pass Q", 1, 0.7f, 4.0f },
+    };
+
+    // The editor built as a Linux host builds it: on the host's GUI thread, which holds the
+    // message manager's lock but is not the message thread, so that every attachment hands its
+    // knob the parameter's value later. `whileOpening` runs on that thread before it lets go.
+    void openOnHostThread (EditorRig& rig, const std::function<void()>& whileOpening)
+    {
+        std::atomic<bool> done { false };
+        std::thread host ([&]
+        {
+            const juce::MessageManagerLock lock;
+            rig.open();
+            whileOpening();
+            done = true;
+        });
+        testloop::run (10000, [&] { return done.load(); });
+        host.join();
+
+        // Everything the attachments posted is delivered before this.
+        bool delivered = false;
+        juce::MessageManager::callAsync ([&] { delivered = true; });
+        testloop::run (10000, [&] { return delivered; });
+    }
+}
+
+// Mend: opening the editor off the message thread writes no parameter and sends no particle;
+// the first linked change is measured from the values the knobs show.
+TEST (EditorLinkOpening, OnAHostThreadNothingMovesAndTheFirstChangeStillPropagates)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<float> gainLWhileOpening;   // an automation change before the first values arrive
+        float expectGainR;
+    };
+
+    const Case cases[] = {
+        { "nothing changes", std::nullopt, 5.0f },
+        { "gainL automated by +1 dB before its knob shows it", -19.0f, 6.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EditorRig rig;
+        for (const auto& o : openingRows)
+        {
+            const auto& r = row (o.row);
+            setParam (*rig.processor, parameterOf (r.a), o.a);
+            setParam (*rig.processor, parameterOf (r.b), o.b);
+            (*rig.processor.*r.setting) = o.state;
+        }
+
+        openOnHostThread (rig, [&]
+        {
+            if (c.gainLWhileOpening)
+                setParam (*rig.processor, "gainL", *c.gainLWhileOpening);
+        });
+
+        EXPECT_EQ (anyParticlesAfterATick (rig), c.gainLWhileOpening.has_value()) << "particles after opening";
+        for (const auto& o : openingRows)
+        {
+            SCOPED_TRACE (o.row);
+            const auto& r = row (o.row);
+            const bool gain = juce::String (o.row) == "gain";
+            const float a = gain ? c.gainLWhileOpening.value_or (o.a) : o.a;
+            const float b = gain ? c.expectGainR : o.b;
+            expectRowValues (rig, r, a, b, juce::String (o.row) == "all-pass frequency" ? 0.01 : 1e-4);
+        }
+
+        // A change made right after opening reaches the partner, as any other.
+        turn (rig.find<KestrovanKnob> ("midGainKnob"), -5.0);
+        EXPECT_NEAR (rig.raw ("sideGain"), 4.0f, 1e-4);
+    }
 }

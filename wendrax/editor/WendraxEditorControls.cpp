@@ -151,8 +151,18 @@ void WendraxAudioProcessorEditor::rebuildAttachments()
 
     const auto setups = knobSetups();
     for (size_t i = 0; i < setups.size(); ++i)
+    {
+        auto& knob = *setups[i].knob;
         attachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            processor.parameters, setups[i].parameterId, *setups[i].knob);
+            processor.parameters, setups[i].parameterId, knob);
+
+        // Off the message thread (Linux hosts build the editor on their own GUI thread) the
+        // attachment hands the knob its parameter's value later, and that arrival would look
+        // like a move to the links. The knob shows the value at once, so the arrival changes
+        // nothing; on the message thread the attachment has already set this same value.
+        if (auto* parameter = processor.parameters.getParameter (setups[i].parameterId))
+            knob.setValue (parameter->convertFrom0to1 (parameter->getValue()), juce::dontSendNotification);
+    }
 
     applyTextFunctionsAndSkews();
 }
