@@ -555,7 +555,7 @@ void KestrovanKnob::showValueEditor()
     valueEditor->setBounds (opening.from);
     juce::Desktop::getInstance().getAnimator().animateComponent (valueEditor.get(), opening.to, opening.alpha,
                                                                  opening.milliseconds, false, 0.0, 0.0);
-    valueEditor->grabKeyboardFocus();
+    keyboardLoan.begin (*valueEditor);
     repaint();
 }
 
@@ -641,6 +641,7 @@ void KestrovanKnob::closeValueEditor()
     auto editor = std::move (valueEditor);
     editor.reset();
     valueEditorLAF.reset();
+    keyboardLoan.end();
 }
 
 //==============================================================================
