@@ -2,13 +2,14 @@
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
 #include "shared/help/PluginWindow.h"
+#include "shared/widgets/OnScreen.h"
 #include "wendrax/editor/WendraxEditorLook.h"
 
 void WendraxAudioProcessorEditor::timerCallback()
 {
     followLoadedState();
 
-    if (analyserPlacementPending && PluginWindow::isOnScreen (*this))
+    if (analyserPlacementPending && isOnScreen (*this))
     {
         analyserPlacementPending = false;
         if (analyserWindow != nullptr && analyserWindow->isVisible() && analyserWindow->isSnappedToPlugin())
@@ -185,7 +186,7 @@ void WendraxAudioProcessorEditor::setAnalyserShown (bool shouldBeShown)
     // first tick after that.
     if (analyserWindow->isSnappedToPlugin())
     {
-        if (PluginWindow::isOnScreen (*this))
+        if (isOnScreen (*this))
             placeAnalyserBesidePlugin();
         else
             analyserPlacementPending = true;
