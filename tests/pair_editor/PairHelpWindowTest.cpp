@@ -162,7 +162,10 @@ TEST_F (PairHelpOnScreen, ATipShowsOnlyAfterTheMouseRests1600Ms)
     auto* tip = tooltipWindowOf (e);
     ASSERT_NE (tip, nullptr);
 
-    // Rest the mouse on the title zone (it has a tip) and wait for the tip.
+    // Rest the mouse on the title zone (it has a tip) and wait for the tip. The framework takes
+    // the mouse's position from the real pointer, which an earlier program on this X server may
+    // have left over the editor: it rests in a corner away from every window of the test.
+    juce::Desktop::setMousePosition ({ 1900, 1060 });
     e.titleZone.setTooltip ("Title tip");
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     moveMouseOnto (e, e.titleZone);
