@@ -38,14 +38,10 @@ struct FlowStream
     void clear() noexcept;
 };
 
-// The particle record of one linked knob row.
+// The particle record of one linked knob row: the particles in each direction (forward from
+// knob A to knob B), and the knob values from which the next changes are measured.
 struct LinkFlow
 {
-    juce::Component* knobA = nullptr;
-    juce::Component* knobB = nullptr;
-    juce::Slider* sliderA = nullptr;
-    juce::Slider* sliderB = nullptr;
-    int* state = nullptr;            // the row's entry in the editor's link states
     FlowStream forward, backward;
-    double lastA = 0.0, lastB = 0.0; // knob values from which the next particle count is measured
+    double lastA = 0.0, lastB = 0.0;
 };
