@@ -111,6 +111,9 @@ protected:
     float rawParameter (const juce::String& id) const noexcept;
     bool isBypassOn() const noexcept;
 
+    // A text in the language the editor shows.
+    const char* text (PairText) const noexcept;
+
     const PairLayout::Frame& layout() const noexcept { return frameLayout; }
     float layoutScale() const noexcept;
 
@@ -138,7 +141,7 @@ private:
     HeaderBtnLAF headerLAF;
 
 protected:
-    juce::TextButton helpButton { PairTexts::helpButtonText };
+    juce::TextButton helpButton { PairTexts::text (PairText::helpButton, false) };
     juce::TextButton logoZone, titleZone, linkZone, scaleZone;
 
 private:
