@@ -2,6 +2,8 @@
 // the meters' shared settings.
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
+#include "shared/help/HoverTooltipWindow.h"
+
 namespace
 {
     // The tooltips' shared blocks of hints, one line each.
@@ -119,7 +121,7 @@ void WendraxAudioProcessorEditor::setTooltipsEnabled (bool on)
 
     if (tooltipWindow == nullptr)
     {
-        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, 500);
+        tooltipWindow = std::make_unique<HoverTooltipWindow> (this, 500);
         tooltipWindow->setLookAndFeel (&tooltipLAF);
     }
 }
