@@ -20,11 +20,11 @@ namespace
 
 juce::Path makeBypassIconPath()
 {
-    juce::Path p;
-    p.addCentredArc (12.0f, 12.0f, 8.1f, 8.1f, 0.0f, 0.6f, juce::MathConstants<float>::twoPi - 0.6f, true);
-    p.startNewSubPath (12.0f, 3.0f);
-    p.lineTo (12.0f, 11.1f);
-    return p;
+    juce::Path icon;
+    icon.addCentredArc (12.0f, 12.0f, 8.1f, 8.1f, 0.0f, 0.6f, juce::MathConstants<float>::twoPi - 0.6f, true);
+    icon.startNewSubPath (12.0f, 3.0f);
+    icon.lineTo (12.0f, 11.1f);
+    return icon;
 }
 
 void PairEditorFrame::paint (juce::Graphics& g)
@@ -53,20 +53,21 @@ void PairEditorFrame::paintChrome (juce::Graphics& g)
 
 void PairEditorFrame::paintBypassLed (juce::Graphics& g)
 {
-    const auto s = layoutScale();
-    const auto b = bypassButton.getBounds().toFloat();
+    const auto scale = layoutScale();
+    const auto button = bypassButton.getBounds().toFloat();
 
     g.setColour (bypassLedColour());
     g.strokePath (makeBypassIconPath(),
-                  juce::PathStrokeType (ledThickness * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
-                  juce::AffineTransform::scale (s).translated (b.getX() + ledInset * s, b.getY() + ledInset * s));
+                  juce::PathStrokeType (ledThickness * scale, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
+                  juce::AffineTransform::scale (scale).translated (button.getX() + ledInset * scale,
+                                                                   button.getY() + ledInset * scale));
 }
 
 void PairEditorFrame::paintSoftPanels (juce::Graphics& g)
 {
-    const auto& f = frameLayout;
-    drawShadowedPanel (g, PairLayout::knobPanel (f.mainKnob), panelCorner, knobPanelOutline);
-    drawShadowedPanel (g, PairLayout::readOutPanel (f.gainCaption, f.gainValue), panelCorner, readOutPanelOutline);
+    drawShadowedPanel (g, PairLayout::knobPanel (frameLayout.mainKnob), panelCorner, knobPanelOutline);
+    drawShadowedPanel (g, PairLayout::readOutPanel (frameLayout.gainCaption, frameLayout.gainValue), panelCorner,
+                       readOutPanelOutline);
 }
 
 void PairEditorFrame::paintOverChildren (juce::Graphics& g)
@@ -80,16 +81,14 @@ void PairEditorFrame::paintOverChildren (juce::Graphics& g)
 
 void PairEditorFrame::paintFlow (juce::Graphics& g, const FlowDots& dots, bool inward)
 {
-    const auto k = frameLayout.mainKnob.toFloat();
-    const auto y = k.getY() + FlowDots::pathHeight * k.getHeight();
-    const auto cx = k.getX() + 0.5f * k.getWidth();
+    const auto knob = FlowParticle::knobEnd (frameLayout.mainKnob.toFloat());
     const auto colour = flowColourOf (plugin);
 
     // Out-flow dots run from the knob to the design's right edge, in-flow dots from its left edge
     // to the knob; an in-flow dot still waiting before its path (position below 0) is not drawn.
     const auto square = frameLayout.square.toFloat();
-    const juce::Point<float> from = inward ? juce::Point<float> (square.getX(), y) : juce::Point<float> (cx, y);
-    const juce::Point<float> to = inward ? juce::Point<float> (cx, y) : juce::Point<float> (square.getRight(), y);
+    const auto from = inward ? juce::Point<float> (square.getX(), knob.y) : knob;
+    const auto to = inward ? knob : juce::Point<float> (square.getRight(), knob.y);
 
     for (int i = 0; i < dots.count; ++i)
         if (! inward || dots.positions[i] >= 0.0f)

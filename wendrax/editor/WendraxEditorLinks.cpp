@@ -15,32 +15,10 @@ namespace
         return shownState == 1 ? WendraxLook::gold : WendraxLook::violet;
     }
 
-    // Where lines and particles end on a knob: centred, at the height of its body.
+    // Where lines and particles end on a knob.
     juce::Point<float> knobCentre (const juce::Component& knob)
     {
-        const auto b = knob.getBounds().toFloat();
-        return { b.getX() + 0.5f * b.getWidth(), b.getY() + 0.35f * b.getHeight() };
-    }
-
-    // One particle at t (0 at start, 1 at end) travelling in `direction` (+1 or -1): a faint
-    // tail behind a bright head with a white core.
-    void drawFlowParticle (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end, juce::Colour colour,
-                           float t, int direction)
-    {
-        constexpr float tailLength = 0.06f;
-        const auto tailT = direction > 0 ? juce::jmax (0.0f, t - tailLength) : juce::jmin (1.0f, t + tailLength);
-        const auto head = start + (end - start) * t;
-
-        juce::Path tail;
-        tail.startNewSubPath (start + (end - start) * tailT);
-        tail.lineTo (head);
-        g.setColour (colour.withAlpha ((juce::uint8) 0x4c));
-        g.strokePath (tail, juce::PathStrokeType (0.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-
-        g.setColour (colour.withAlpha ((juce::uint8) 0xe6));
-        g.fillEllipse (juce::Rectangle<float> (2.0f, 2.0f).withCentre (head));
-        g.setColour (WendraxLook::particleCore);
-        g.fillEllipse (juce::Rectangle<float> (0.9f, 0.9f).withCentre (head));
+        return FlowParticle::knobEnd (knob.getBounds().toFloat());
     }
 }
 
@@ -387,8 +365,8 @@ void WendraxAudioProcessorEditor::paintLinkFlows (juce::Graphics& g)
         const auto start = knobCentre (*c.knobA), end = knobCentre (*c.knobB);
 
         for (int p = 0; p < f.forward.count; ++p)
-            drawFlowParticle (g, start, end, colour, f.forward.positions[p], 1);
+            FlowParticle::draw (g, colour, start, end, f.forward.positions[p], 1);
         for (int p = 0; p < f.backward.count; ++p)
-            drawFlowParticle (g, start, end, colour, f.backward.positions[p], -1);
+            FlowParticle::draw (g, colour, start, end, f.backward.positions[p], -1);
     }
 }
