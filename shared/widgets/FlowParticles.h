@@ -34,7 +34,7 @@ struct FlowParticles
     static constexpr int capacity = size;
 
     int count = 0;
-    float positions[capacity] {};
+    float positions[(size_t) size] {};
     int pending = 0;
     float spawnTimer = 0.0f;
 
