@@ -63,6 +63,12 @@ void PairEditorFrame::paintBypassLed (juce::Graphics& g)
                                                                    button.getY() + ledInset * scale));
 }
 
+// The icon lies inside the button's box at every scale; 2 px more hold the stroke's edge.
+juce::Rectangle<int> PairEditorFrame::ledArea() const
+{
+    return bypassButton.getBounds().expanded (2);
+}
+
 void PairEditorFrame::paintSoftPanels (juce::Graphics& g)
 {
     drawShadowedPanel (g, PairLayout::knobPanel (frameLayout.mainKnob), panelCorner, knobPanelOutline);
@@ -81,16 +87,27 @@ void PairEditorFrame::paintOverChildren (juce::Graphics& g)
 
 void PairEditorFrame::paintFlow (juce::Graphics& g, const FlowDots& dots, bool inward)
 {
-    const auto knob = FlowParticle::knobEnd (frameLayout.mainKnob.toFloat());
     const auto colour = flowColourOf (plugin);
+    const auto path = flowPath (inward);
 
-    // Out-flow dots run from the knob to the design's right edge, in-flow dots from its left edge
-    // to the knob; an in-flow dot still waiting before its path (position below 0) is not drawn.
-    const auto square = frameLayout.square.toFloat();
-    const auto from = inward ? juce::Point<float> (square.getX(), knob.y) : knob;
-    const auto to = inward ? knob : juce::Point<float> (square.getRight(), knob.y);
-
+    // An in-flow dot still waiting before its path (position below 0) is not drawn.
     for (int i = 0; i < dots.count; ++i)
         if (! inward || dots.positions[i] >= 0.0f)
-            drawFlowDot (g, colour, dots.positions[i], from, to);
+            drawFlowDot (g, colour, dots.positions[i], path.getStart(), path.getEnd());
+}
+
+// Out-flow dots run from the knob to the design's right edge, in-flow dots from its left edge to
+// the knob, along a line through the knob where flow paths meet knobs.
+juce::Line<float> PairEditorFrame::flowPath (bool inward) const
+{
+    const auto knob = FlowParticle::knobEnd (frameLayout.mainKnob.toFloat());
+    const auto square = frameLayout.square.toFloat();
+
+    return inward ? juce::Line<float> ({ square.getX(), knob.y }, knob) : juce::Line<float> (knob, { square.getRight(), knob.y });
+}
+
+juce::Rectangle<int> PairEditorFrame::flowArea (const FlowDots& dots, bool inward) const
+{
+    const auto path = flowPath (inward);
+    return dots.area (path.getStart(), path.getEnd(), 1);
 }

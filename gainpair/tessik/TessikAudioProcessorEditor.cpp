@@ -117,5 +117,5 @@ void TessikAudioProcessorEditor::timerCallback()
     feedMeter (processor.getPeakDb(), processor.getRmsDb());
     checkUiScaleDrift();
     runInFlow (peerGainDb);
-    repaint();
+    repaintChanges();
 }

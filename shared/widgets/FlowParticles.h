@@ -81,6 +81,31 @@ struct FlowParticles
 
     bool isActive() const noexcept { return count > 0 || pending > 0; }
 
+    // The box around the particles drawn on the path from `from` to `to`, heads and tails, for
+    // particles travelling in `direction` (empty when none shows; one still before the path's
+    // start, below 0, is not drawn).
+    juce::Rectangle<int> area (juce::Point<float> from, juce::Point<float> to, int direction) const noexcept
+    {
+        float first = 2.0f, last = -1.0f;
+        for (int i = 0; i < count; ++i)
+            if (positions[i] >= 0.0f)
+            {
+                const auto tail = direction > 0 ? positions[i] - FlowParticle::tailLength
+                                                : positions[i] + FlowParticle::tailLength;
+                first = juce::jmin (first, positions[i], tail);
+                last = juce::jmax (last, positions[i], tail);
+            }
+
+        if (last < first)
+            return {};
+
+        const auto path = to - from;
+        const juce::Rectangle<float> box (from + path * juce::jlimit (0.0f, 1.0f, first),
+                                          from + path * juce::jlimit (0.0f, 1.0f, last));
+        // A head is 2 px wide, a tail 0.6 px: 2 px around the path hold both.
+        return box.expanded (2.0f).getSmallestIntegerContainer();
+    }
+
     // Particles in flight and pending are dropped; the spawn timer stays.
     void clear() noexcept
     {

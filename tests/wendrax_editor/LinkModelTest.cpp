@@ -263,7 +263,8 @@ TEST (LinkModelParticles, ATickMovesLinkedRowsAndEmptiesRowsThatAreOff)
 {
     Processor processor;
     auto model = loaded (processor, { { &Processor::linkGain, 1 }, { &Processor::linkQ, -1 } });
-    EXPECT_FALSE (model.tickFlows()) << "nothing in flight";
+    model.tickFlows();   // nothing in flight: nothing happens
+    EXPECT_EQ (model.flow (LinkRow::gain).forward.count, 0);
 
     model.setLastValues (LinkRow::gain, 0.0, 0.0);
     model.setLastValues (LinkRow::allPassQ, 1.0, 1.0);
@@ -271,15 +272,15 @@ TEST (LinkModelParticles, ATickMovesLinkedRowsAndEmptiesRowsThatAreOff)
     model.knobMoved (LinkRow::allPassQ, LinkSide::b, knob (1.01, { 0.1, 20 }, 0.01), knob (1.0, { 0.1, 20 }, 0.01));
 
     // The first particle of each leaves on the next tick and moves one step.
-    EXPECT_TRUE (model.tickFlows());
+    model.tickFlows();
     EXPECT_EQ (model.flow (LinkRow::gain).forward.count, 1);
     EXPECT_FLOAT_EQ (model.flow (LinkRow::gain).forward.positions[0], 0.007f);
     EXPECT_EQ (model.flow (LinkRow::allPassQ).backward.count, 1);
     EXPECT_FLOAT_EQ (model.flow (LinkRow::allPassQ).backward.positions[0], 0.993f);
 
-    // Gain unlinked: its particles go on the next tick (a repaint clears them), Q's keep moving.
+    // Gain unlinked: its particles go on the next tick, Q's keep moving.
     model.toggle (LinkRow::gain, 1);
-    EXPECT_TRUE (model.tickFlows());
+    model.tickFlows();
     EXPECT_EQ (model.flow (LinkRow::gain).forward.count, 0);
     EXPECT_EQ (model.flow (LinkRow::gain).forward.pending, 0);
     EXPECT_FLOAT_EQ (model.flow (LinkRow::allPassQ).backward.positions[0], 0.986f);

@@ -151,26 +151,21 @@ void LinkModel::partnerSettled (LinkRow r, LinkSide partner, double value) noexc
 }
 
 //==============================================================================
-bool LinkModel::tickFlows() noexcept
+void LinkModel::tickFlows() noexcept
 {
-    bool needsRepaint = false;
-
     for (int i = 0; i < rowCount; ++i)
     {
         auto& f = linkFlows[(size_t) i];
         if (linkStates[i] == 0)
         {
-            needsRepaint = needsRepaint || f.forward.count > 0 || f.backward.count > 0;
             f.forward.clear();
             f.backward.clear();
             continue;
         }
 
-        needsRepaint = f.forward.advance (true) || needsRepaint;
-        needsRepaint = f.backward.advance (false) || needsRepaint;
+        f.forward.advance (true);
+        f.backward.advance (false);
     }
-
-    return needsRepaint;
 }
 
 const LinkFlow& LinkModel::flow (LinkRow r) const noexcept

@@ -124,9 +124,8 @@ public:
     [[nodiscard]] juce::ScopedValueSetter<bool> propagating() noexcept { return { linkGuard, true }; }
 
     //==============================================================================
-    // Particles: one tick for every row. A row that is off loses its particles. Answers whether
-    // anything moved or went (the link layer needs repainting).
-    bool tickFlows() noexcept;
+    // Particles: one tick for every row. A row that is off loses its particles.
+    void tickFlows() noexcept;
     const LinkFlow& flow (LinkRow) const noexcept;
 
 private:

@@ -169,6 +169,8 @@ private:
     void onPairedToggle (const LinkControls&, LinkSide clicked, bool on);
     void toggleApOrder (const LinkControls&, LinkSide clicked);
     void tickLinkFlows();
+    void repaintMovedParticles();
+    juce::Rectangle<int> particleArea (const LinkControls&) const;
     void refreshKnobLinkIndicators();
     void refreshButtonLinkColours();
     void refreshGroupLinkButtons();
@@ -207,6 +209,8 @@ private:
     bool tooltipsOn = false;
     SmallTooltipLAF tooltipLAF;
     LinkModel links;
+    std::array<juce::Rectangle<int>, LinkModel::rowCount> askedParticleAreas;   // where each row's particles were when last asked to be repainted
+    bool particlesAskedOnScreen = true;    // whether the editor was on screen when particles last moved
     BypassOverlay bypassOverlay;
 
     // The processor's state generation last followed: a host state load advances it.

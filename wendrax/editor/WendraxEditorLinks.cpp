@@ -3,6 +3,8 @@
 // draw a line between their knobs and send particles along it with every change.
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
+#include "shared/widgets/OnScreen.h"
+
 #include "wendrax/editor/WendraxEditorLook.h"
 
 #include <cmath>
@@ -278,8 +280,57 @@ void WendraxAudioProcessorEditor::mirrorLinkedToggle (int state, bool on, WXButt
 
 void WendraxAudioProcessorEditor::tickLinkFlows()
 {
-    if (links.tickFlows())
+    links.tickFlows();
+    repaintMovedParticles();
+}
+
+// Only where particles were and are now: particles in flight move every tick, and a row whose
+// last particles arrived or were cleared needs their old place repainted once. Nothing while the
+// editor is not on screen; back there after such a change, the whole editor once (its window
+// may show any state between).
+void WendraxAudioProcessorEditor::repaintMovedParticles()
+{
+    const auto controls = linkControls();
+    const auto changed = [this] (LinkRow row, juce::Rectangle<int> area)
+    {
+        const auto& f = links.flow (row);
+        return f.forward.count > 0 || f.backward.count > 0 || area != askedParticleAreas[(size_t) row];
+    };
+
+    std::array<juce::Rectangle<int>, LinkModel::rowCount> areas;
+    bool anyChanged = false;
+    for (const auto& c : controls)
+        if (c.isKnobRow())
+        {
+            areas[(size_t) c.row] = particleArea (c);
+            anyChanged = changed (c.row, areas[(size_t) c.row]) || anyChanged;
+        }
+
+    if (! anyChanged)
+        return;
+
+    const bool onScreen = isOnScreen (*this);
+    if (onScreen && ! particlesAskedOnScreen)
         repaint();
+
+    if (onScreen)
+        for (const auto& c : controls)
+            if (auto& asked = askedParticleAreas[(size_t) c.row]; c.isKnobRow() && changed (c.row, areas[(size_t) c.row]))
+            {
+                repaint (asked);
+                repaint (areas[(size_t) c.row]);
+                asked = areas[(size_t) c.row];
+            }
+
+    particlesAskedOnScreen = onScreen;
+}
+
+// The box around a knob row's particles in flight, tails and heads (empty when none).
+juce::Rectangle<int> WendraxAudioProcessorEditor::particleArea (const LinkControls& c) const
+{
+    const auto& f = links.flow (c.row);
+    const auto start = knobCentre (*c.knobA), end = knobCentre (*c.knobB);
+    return f.forward.area (start, end, 1).getUnion (f.backward.area (start, end, -1));
 }
 
 //==============================================================================
