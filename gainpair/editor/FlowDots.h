@@ -1,18 +1,14 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "shared/widgets/FlowParticles.h"
 
 // Small glowing dots that run along a horizontal line through a pair editor's main knob to show
 // gain travelling along the link. The editor's 16 ms timer queues dots when a watched value
 // changes and moves them; the editor draws them over its children. Message thread only.
-struct FlowDots
+struct FlowDots : FlowParticles<20>
 {
-    static constexpr int maxDots = 20;       // live dots at most
-    static constexpr int maxQueued = 5;      // dots queued per change at most
-    static constexpr float stepPerTick = 0.007f;   // advance and spawn countdown per tick
-    static constexpr float spawnInterval = 0.12f;
-    static constexpr float trailLength = 0.06f;    // of the path
-    static constexpr float pathHeight = 0.35f;     // of the main knob's height
+    static constexpr int maxDots = capacity;                       // live dots at most
+    static constexpr int maxQueued = FlowParticle::maxPerChange;   // dots queued per change at most
 
     // Where the dots start on their path: out-flow dots at the knob, in-flow dots far enough
     // before the path's start that they wait about as long as an out-flow dot takes to cross.
@@ -22,14 +18,6 @@ struct FlowDots
     // Watched values come from the shared record too: they are held within this range before
     // they are rounded.
     static constexpr double maxWatchedDb = 1000.0;
-
-    int count = 0;                      // live dots, 0..maxDots
-    float positions[maxDots] {};        // 0 = path start, 1 = path end; the first `count` are live, in spawn order
-    int pending = 0;                    // dots still to spawn, 0..maxQueued
-    float spawnTimer = 0.0f;            // countdown to the next spawn
-
-    // Drops every live and pending dot.
-    void clear() noexcept;
 };
 
 // A watched value as the last value keeps it: held within +-maxWatchedDb and rounded to 0.1 dB
@@ -44,8 +32,14 @@ void queueFlowDots (FlowDots&, float& lastValue, double newValue) noexcept;
 
 // One tick: spawns the next queued dot at `startPosition` when its countdown runs out and a
 // slot is free, then advances every live dot and removes those that reached the path's end.
-void tickFlowDots (FlowDots&, float startPosition) noexcept;
+inline void tickFlowDots (FlowDots& dots, float startPosition) noexcept
+{
+    dots.advance (startPosition, 1);
+}
 
 // Draws one dot at position t of the path from `from` to `to`: a faint trail behind a bright
 // head with a white core.
-void drawFlowDot (juce::Graphics&, juce::Colour, float t, juce::Point<float> from, juce::Point<float> to);
+inline void drawFlowDot (juce::Graphics& g, juce::Colour colour, float t, juce::Point<float> from, juce::Point<float> to)
+{
+    FlowParticle::draw (g, colour, from, to, t, 1);
+}

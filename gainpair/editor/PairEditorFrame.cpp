@@ -9,12 +9,12 @@
 #include <cmath>
 #include <tuple>
 
-PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
+PairEditorFrame::PairEditorFrame (PairPlugin editorPlugin, PairEditorSources sources)
     : juce::AudioProcessorEditor (sources.parameters.processor),
       parameters (sources.parameters),
       settings (sources.settings),
-      plugin (p),
-      helpPanel (PairTexts::helpText (p, false), PairTexts::helpText (p, true)),
+      plugin (editorPlugin),
+      helpPanel (PairTexts::helpText (editorPlugin, false), PairTexts::helpText (editorPlugin, true)),
       followedLoadGeneration (sources.settings.getLoadGeneration())   // the settings are read below
 {
     setOpaque (true);   // the chrome covers the whole editor
@@ -23,7 +23,7 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
     getConstrainer()->setFixedAspectRatio (1.0);
 
     // The controls' looks and texts are set here; the editor's constructor adds them in its order.
-    linkIdLabel.setText (PairTexts::linkIdCaption, juce::dontSendNotification);
+    linkIdLabel.setText (PairTexts::text (PairText::linkIdCaption, false), juce::dontSendNotification);
     linkIdLabel.setFont (KitFonts::font (10.0f, juce::Font::bold));
     linkIdLabel.setColour (juce::Label::textColourId, PairColours::linkIdText);
 
@@ -41,8 +41,8 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
     bypassStatusLabel.setColour (juce::Label::textColourId, PairColours::statusRed);
     bypassStatusLabel.setInterceptsMouseClicks (false, false);
 
-    gainCaptionLabel.setText (PairTexts::gainCaption, juce::dontSendNotification);
-    compensationCaptionLabel.setText (PairTexts::compensationCaption (false), juce::dontSendNotification);
+    gainCaptionLabel.setText (PairTexts::text (PairText::gainCaption, false), juce::dontSendNotification);
+    compensationCaptionLabel.setText (PairTexts::text (PairText::compensationCaption, false), juce::dontSendNotification);
     for (auto* caption : { &gainCaptionLabel, &compensationCaptionLabel })
     {
         caption->setFont (KitFonts::font (11.0f, juce::Font::bold));
@@ -64,22 +64,22 @@ PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
     // Nothing here is meant for the keyboard: a control with the focus would take the keys the
     // user meant for the host, and Return would click it (the UI-scale zone, outside the editor,
     // came first). Text entry opened by a control takes the focus itself.
-    for (auto* c : std::initializer_list<juce::Component*> { &linkIdBox, &bypassButton, &helpButton, &logoZone,
-                                                             &titleZone, &linkZone, &scaleZone })
+    for (auto* control : std::initializer_list<juce::Component*> { &linkIdBox, &bypassButton, &helpButton, &logoZone,
+                                                                   &titleZone, &linkZone, &scaleZone })
     {
-        c->setWantsKeyboardFocus (false);
-        c->setMouseClickGrabsKeyboardFocus (false);
+        control->setWantsKeyboardFocus (false);
+        control->setMouseClickGrabsKeyboardFocus (false);
     }
 
     // Each control is known by its member's name.
-    for (auto [c, id] : { std::pair<juce::Component*, const char*> { &linkIdLabel, "linkIdLabel" },
-                          { &gainCaptionLabel, "gainCaptionLabel" }, { &gainValueLabel, "gainValueLabel" },
-                          { &compensationCaptionLabel, "compensationCaptionLabel" },
-                          { &compensationValueLabel, "compensationValueLabel" },
-                          { &bypassStatusLabel, "bypassStatusLabel" }, { &linkIdBox, "linkIdBox" },
-                          { &bypassButton, "bypassButton" }, { &meter, "meter" }, { &helpButton, "helpButton" },
-                          { &logoZone, "logoZone" }, { &titleZone, "titleZone" }, { &linkZone, "linkZone" } })
-        c->setComponentID (id);
+    for (auto [control, id] : { std::pair<juce::Component*, const char*> { &linkIdLabel, "linkIdLabel" },
+                                { &gainCaptionLabel, "gainCaptionLabel" }, { &gainValueLabel, "gainValueLabel" },
+                                { &compensationCaptionLabel, "compensationCaptionLabel" },
+                                { &compensationValueLabel, "compensationValueLabel" },
+                                { &bypassStatusLabel, "bypassStatusLabel" }, { &linkIdBox, "linkIdBox" },
+                                { &bypassButton, "bypassButton" }, { &meter, "meter" }, { &helpButton, "helpButton" },
+                                { &logoZone, "logoZone" }, { &titleZone, "titleZone" }, { &linkZone, "linkZone" } })
+        control->setComponentID (id);
 }
 
 PairEditorFrame::~PairEditorFrame()
@@ -105,9 +105,9 @@ PairEditorFrame::~PairEditorFrame()
 
     // The header look dies with the editor and the combo look may outlive it: no control keeps
     // either once the editor goes.
-    for (auto* c : std::initializer_list<juce::Component*> { &linkIdBox, &logoZone, &titleZone, &linkZone,
-                                                             &scaleZone, &helpButton })
-        c->setLookAndFeel (nullptr);
+    for (auto* control : std::initializer_list<juce::Component*> { &linkIdBox, &logoZone, &titleZone, &linkZone,
+                                                                   &scaleZone, &helpButton })
+        control->setLookAndFeel (nullptr);
 }
 
 //==============================================================================
@@ -122,16 +122,16 @@ void PairEditorFrame::addLinkIdControls()
     addAndMakeVisible (linkIdLabel);
     addAndMakeVisible (linkIdBox);
 
-    if (auto* p = parameters.getParameter ("linkID"))
-        linkIdAttachment = std::make_unique<juce::ComboBoxParameterAttachment> (*p, linkIdBox);
+    if (auto* linkId = parameters.getParameter ("linkID"))
+        linkIdAttachment = std::make_unique<juce::ComboBoxParameterAttachment> (*linkId, linkIdBox);
 }
 
 void PairEditorFrame::addBypassButton()
 {
     addAndMakeVisible (bypassButton);
 
-    if (auto* p = parameters.getParameter ("bypass"))
-        bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (*p, bypassButton);
+    if (auto* bypass = parameters.getParameter ("bypass"))
+        bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (*bypass, bypassButton);
 }
 
 void PairEditorFrame::addStatusLabel()
@@ -147,7 +147,10 @@ void PairEditorFrame::addReadOuts()
 
 void PairEditorFrame::addMeter()
 {
-    meter.onSettingsChanged = [this] (float a, float r, float w, float b) { applyMeterSettings (a, r, w, b); };
+    meter.onSettingsChanged = [this] (float attackMs, float releaseMs, float rmsWindowMs, float brightness)
+    {
+        applyMeterSettings (attackMs, releaseMs, rmsWindowMs, brightness);
+    };
     addAndMakeVisible (meter);
     meter.setHoldMode (settings.meterHold.load());
     meter.onHoldChanged = [this] (bool on) { settings.meterHold.exchange (on); };
@@ -205,11 +208,11 @@ void PairEditorFrame::finishConstruction (double outFlowStartDb, double inFlowSt
 
     // This pass lays out the editor's own parts too and stores the limited width, also when the
     // size does not change.
-    const int w = PairLayout::limitedSide (settings.editorWidth.load());
-    if (getWidth() == w && getHeight() == w)
+    const int side = PairLayout::limitedSide (settings.editorWidth.load());
+    if (getWidth() == side && getHeight() == side)
         resized();
     else
-        setSize (w, w);
+        setSize (side, side);
 
     startTimer (16);
 }
@@ -234,9 +237,9 @@ void PairEditorFrame::followLoadedState()
     setTooltipsEnabled (tooltips);
     setLanguage (settings.isSpanish.load());
 
-    const int w = PairLayout::limitedSide (settings.editorWidth.load());
-    if (w != PairLayout::limitedSide (frameLayout.square.getWidth()))
-        setSize (w, w);
+    const int side = PairLayout::limitedSide (settings.editorWidth.load());
+    if (side != PairLayout::limitedSide (frameLayout.square.getWidth()))
+        setSize (side, side);
 }
 
 //==============================================================================
@@ -280,16 +283,16 @@ void PairEditorFrame::applySavedUiScale()
 
 void PairEditorFrame::checkUiScaleDrift()
 {
-    const auto t = getTransform();
-    const float current = t.isIdentity() ? 1.0f : (std::abs (t.mat00) + std::abs (t.mat11)) / 2.0f;
+    const auto transform = getTransform();
+    const float current = transform.isIdentity() ? 1.0f : (std::abs (transform.mat00) + std::abs (transform.mat11)) / 2.0f;
     const float uiScale = currentUiScale();
 
     if (std::abs (hostScale * uiScale - current) > 0.01f)
     {
         // A state load changed the scale: the editor keeps the width that came with it.
         applyScale (uiScale);
-        const int w = PairLayout::limitedSide (settings.editorWidth.load());
-        setBounds (getX(), getY(), w, w);
+        const int side = PairLayout::limitedSide (settings.editorWidth.load());
+        setBounds (getX(), getY(), side, side);
     }
 }
 

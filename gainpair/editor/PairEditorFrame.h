@@ -116,6 +116,9 @@ protected:
     float rawParameter (const juce::String& id) const noexcept;
     bool isBypassOn() const noexcept;
 
+    // A text in the language the editor shows.
+    const char* text (PairText) const noexcept;
+
     const PairLayout::Frame& layout() const noexcept { return frameLayout; }
     float layoutScale() const noexcept;
 
@@ -143,7 +146,7 @@ private:
     HeaderBtnLAF headerLAF;
 
 protected:
-    juce::TextButton helpButton { PairTexts::helpButtonText };
+    juce::TextButton helpButton { PairTexts::text (PairText::helpButton, false) };
     juce::TextButton logoZone, titleZone, linkZone, scaleZone;
 
 private:

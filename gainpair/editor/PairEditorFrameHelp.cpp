@@ -54,6 +54,11 @@ void PairEditorFrame::setTooltipsEnabled (bool on)
     }
 }
 
+const char* PairEditorFrame::text (PairText id) const noexcept
+{
+    return PairTexts::text (id, settings.isSpanish.load());
+}
+
 void PairEditorFrame::setLanguage (bool spanish)
 {
     settings.isSpanish.exchange (spanish);
@@ -63,16 +68,16 @@ void PairEditorFrame::setLanguage (bool spanish)
         helpWindow->setLanguage (spanish);
 
     logoZone.setTooltip (PairTexts::logoTooltip (plugin));
-    compensationCaptionLabel.setText (PairTexts::compensationCaption (spanish), juce::dontSendNotification);
+    compensationCaptionLabel.setText (PairTexts::text (PairText::compensationCaption, spanish), juce::dontSendNotification);
 
     titleZone.setTooltip (PairTexts::titleTooltip (plugin, spanish));
     bypassButton.setTooltip (PairTexts::bypassTooltip (plugin, spanish));
-    linkZone.setTooltip (PairTexts::linkZoneTooltip (spanish));
-    linkIdBox.setTooltip (PairTexts::linkIdBoxTooltip (spanish));
+    linkZone.setTooltip (PairTexts::text (PairText::linkZoneTooltip, spanish));
+    linkIdBox.setTooltip (PairTexts::text (PairText::linkIdBoxTooltip, spanish));
     if (adjustableKnob != nullptr)
-        adjustableKnob->setTooltip (PairTexts::adjustableKnobTooltip (spanish));
-    meter.setTooltip (PairTexts::meterTooltip (spanish));
-    helpButton.setTooltip (PairTexts::helpButtonTooltip (spanish));
+        adjustableKnob->setTooltip (PairTexts::text (PairText::adjustableKnobTooltip, spanish));
+    meter.setTooltip (PairTexts::text (PairText::meterTooltip, spanish));
+    helpButton.setTooltip (PairTexts::text (PairText::helpButtonTooltip, spanish));
 
     languageChanged (spanish);
 }

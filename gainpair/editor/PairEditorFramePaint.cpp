@@ -20,11 +20,11 @@ namespace
 
 juce::Path makeBypassIconPath()
 {
-    juce::Path p;
-    p.addCentredArc (12.0f, 12.0f, 8.1f, 8.1f, 0.0f, 0.6f, juce::MathConstants<float>::twoPi - 0.6f, true);
-    p.startNewSubPath (12.0f, 3.0f);
-    p.lineTo (12.0f, 11.1f);
-    return p;
+    juce::Path icon;
+    icon.addCentredArc (12.0f, 12.0f, 8.1f, 8.1f, 0.0f, 0.6f, juce::MathConstants<float>::twoPi - 0.6f, true);
+    icon.startNewSubPath (12.0f, 3.0f);
+    icon.lineTo (12.0f, 11.1f);
+    return icon;
 }
 
 void PairEditorFrame::paint (juce::Graphics& g)
@@ -53,13 +53,14 @@ void PairEditorFrame::paintChrome (juce::Graphics& g)
 
 void PairEditorFrame::paintBypassLed (juce::Graphics& g)
 {
-    const auto s = layoutScale();
-    const auto b = bypassButton.getBounds().toFloat();
+    const auto scale = layoutScale();
+    const auto button = bypassButton.getBounds().toFloat();
 
     g.setColour (bypassLedColour());
     g.strokePath (makeBypassIconPath(),
-                  juce::PathStrokeType (ledThickness * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
-                  juce::AffineTransform::scale (s).translated (b.getX() + ledInset * s, b.getY() + ledInset * s));
+                  juce::PathStrokeType (ledThickness * scale, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
+                  juce::AffineTransform::scale (scale).translated (button.getX() + ledInset * scale,
+                                                                   button.getY() + ledInset * scale));
 }
 
 // The icon lies inside the button's box at every scale; 2 px more hold the stroke's edge.
@@ -70,9 +71,9 @@ juce::Rectangle<int> PairEditorFrame::ledArea() const
 
 void PairEditorFrame::paintSoftPanels (juce::Graphics& g)
 {
-    const auto& f = frameLayout;
-    drawShadowedPanel (g, PairLayout::knobPanel (f.mainKnob), panelCorner, knobPanelOutline);
-    drawShadowedPanel (g, PairLayout::readOutPanel (f.gainCaption, f.gainValue), panelCorner, readOutPanelOutline);
+    drawShadowedPanel (g, PairLayout::knobPanel (frameLayout.mainKnob), panelCorner, knobPanelOutline);
+    drawShadowedPanel (g, PairLayout::readOutPanel (frameLayout.gainCaption, frameLayout.gainValue), panelCorner,
+                       readOutPanelOutline);
 }
 
 void PairEditorFrame::paintOverChildren (juce::Graphics& g)
@@ -96,34 +97,17 @@ void PairEditorFrame::paintFlow (juce::Graphics& g, const FlowDots& dots, bool i
 }
 
 // Out-flow dots run from the knob to the design's right edge, in-flow dots from its left edge to
-// the knob, along a line through the knob at pathHeight of its height.
+// the knob, along a line through the knob where flow paths meet knobs.
 juce::Line<float> PairEditorFrame::flowPath (bool inward) const
 {
-    const auto k = frameLayout.mainKnob.toFloat();
-    const auto y = k.getY() + FlowDots::pathHeight * k.getHeight();
-    const auto cx = k.getX() + 0.5f * k.getWidth();
+    const auto knob = FlowParticle::knobEnd (frameLayout.mainKnob.toFloat());
     const auto square = frameLayout.square.toFloat();
 
-    return inward ? juce::Line<float> (square.getX(), y, cx, y) : juce::Line<float> (cx, y, square.getRight(), y);
+    return inward ? juce::Line<float> ({ square.getX(), knob.y }, knob) : juce::Line<float> (knob, { square.getRight(), knob.y });
 }
 
-// The box around the dots drawn now, trails and heads (empty when none shows).
 juce::Rectangle<int> PairEditorFrame::flowArea (const FlowDots& dots, bool inward) const
 {
-    float from = 2.0f, to = -1.0f;
-    for (int i = 0; i < dots.count; ++i)
-        if (! inward || dots.positions[i] >= 0.0f)
-        {
-            from = juce::jmin (from, dots.positions[i] - FlowDots::trailLength);
-            to = juce::jmax (to, dots.positions[i]);
-        }
-
-    if (to < from)
-        return {};
-
     const auto path = flowPath (inward);
-    const juce::Rectangle<float> box (path.getPointAlongLineProportionally (juce::jmax (0.0f, from)),
-                                      path.getPointAlongLineProportionally (to));
-    // A head is 2 px wide, a trail 0.6 px: 2 px around the path hold both.
-    return box.expanded (2.0f).getSmallestIntegerContainer();
+    return dots.area (path.getStart(), path.getEnd(), 1);
 }

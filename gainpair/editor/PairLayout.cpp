@@ -7,10 +7,10 @@ float scaleFor (int side) noexcept
     return (float) side / (float) designSize;
 }
 
-int scaled (float v, float s) noexcept
+int scaled (float designLength, float scale) noexcept
 {
     // The framework's rounding takes halves to even.
-    return juce::roundToInt (v * s);
+    return juce::roundToInt (designLength * scale);
 }
 
 int limitedSide (int side) noexcept
@@ -26,71 +26,72 @@ juce::Rectangle<int> squareIn (int width, int height) noexcept
 
 Frame compute (int width, int height, PairPlugin plugin)
 {
-    Frame f;
-    f.square = squareIn (width, height);
-    f.scale = scaleFor (f.square.getWidth());
+    Frame frame;
+    frame.square = squareIn (width, height);
+    frame.scale = scaleFor (frame.square.getWidth());
 
-    // Every part is placed in the square (w x h) and moved with it.
-    const int w = f.square.getWidth(), h = f.square.getHeight();
-    const auto s = f.scale;
-    const auto at = [origin = f.square.getPosition()] (int x, int y, int cw, int ch)
+    // Every part is placed in the square and moved with it.
+    const int side = frame.square.getWidth();
+    const auto scale = frame.scale;
+    const auto at = [origin = frame.square.getPosition()] (int x, int y, int partWidth, int partHeight)
     {
-        return juce::Rectangle<int> (x, y, cw, ch) + origin;
+        return juce::Rectangle<int> (x, y, partWidth, partHeight) + origin;
     };
     const bool lumora = plugin == PairPlugin::lumora;
 
-    f.helpButton = at (w - 22, 7, 18, 16);
-    f.linkIdLabel = at (w - 152, 7, 50, 16);
-    f.linkIdBox = at (w - 100, 5, 48, 20);
-    f.logoZone = at (4, 6, 20, 18);
-    f.titleZone = at (28, 0, 120, 30);
-    f.linkZone = at (w - 152, 5, 50, 20);
-    f.scaleZone = { -100, -100, 32, 14 };   // outside the view: nothing reaches it
+    frame.helpButton = at (side - 22, 7, 18, 16);
+    frame.linkIdLabel = at (side - 152, 7, 50, 16);
+    frame.linkIdBox = at (side - 100, 5, 48, 20);
+    frame.logoZone = at (4, 6, 20, 18);
+    frame.titleZone = at (28, 0, 120, 30);
+    frame.linkZone = at (side - 152, 5, 50, 20);
+    frame.scaleZone = { -100, -100, 32, 14 };   // outside the view: nothing reaches it
 
-    const int meterWidth = scaled (60.0f, s);
-    f.meter = at (lumora ? 4 : w - meterWidth - 4, 34, meterWidth, h - 66);
+    const int meterWidth = scaled (60.0f, scale);
+    frame.meter = at (lumora ? 4 : side - meterWidth - 4, 34, meterWidth, side - 66);
 
-    const int e = scaled (36.0f, s);
-    f.bypassButton = at (lumora ? w - e - 16 : 12, 38, e, e);
+    const int bypassSide = scaled (36.0f, scale);
+    frame.bypassButton = at (lumora ? side - bypassSide - 16 : 12, 38, bypassSide, bypassSide);
 
-    const int kw = scaled (130.0f, s);
-    const int kh = kw + scaled (27.0f, s);
-    const int top = scaled (76.0f, s) + 30;
-    const int ky = top + (h - top - 28 - kh) / 2;
-    f.mainKnob = at ((w - kw) / 2, ky, kw, kh);
+    const int knobWidth = scaled (130.0f, scale);
+    const int knobHeight = knobWidth + scaled (27.0f, scale);
+    const int top = scaled (76.0f, scale) + 30;
+    const int knobY = top + (side - top - 28 - knobHeight) / 2;
+    frame.mainKnob = at ((side - knobWidth) / 2, knobY, knobWidth, knobHeight);
 
-    const int cw = scaled (88.0f, s), vw = scaled (50.0f, s), rh = scaled (22.0f, s);
-    const int gx = (w - cw - vw) / 2;
-    const int gy = ky - 2 * rh - 12;
-    f.gainCaption = at (gx, gy, cw, rh);
-    f.gainValue = at (gx + cw, gy, vw, rh);
-    f.compensationCaption = at (gx, gy + rh, cw, rh);
-    f.compensationValue = at (gx + cw, gy + rh, vw, rh);
+    const int captionWidth = scaled (88.0f, scale), valueWidth = scaled (50.0f, scale), rowHeight = scaled (22.0f, scale);
+    const int gridX = (side - captionWidth - valueWidth) / 2;
+    const int gridY = knobY - 2 * rowHeight - 12;
+    frame.gainCaption = at (gridX, gridY, captionWidth, rowHeight);
+    frame.gainValue = at (gridX + captionWidth, gridY, valueWidth, rowHeight);
+    frame.compensationCaption = at (gridX, gridY + rowHeight, captionWidth, rowHeight);
+    frame.compensationValue = at (gridX + captionWidth, gridY + rowHeight, valueWidth, rowHeight);
 
-    f.statusBand = at (0, h - 58, w, 26);
+    frame.statusBand = at (0, side - 58, side, 26);
 
-    f.captionFontHeight = 11.0f * s;
-    f.valueFontHeight = 16.0f * s;
+    frame.captionFontHeight = 11.0f * scale;
+    frame.valueFontHeight = 16.0f * scale;
 
     if (lumora)
     {
-        const int bw = scaled (32.0f, s);
-        f.badge = at (w - bw - 16, e + 42, bw, scaled (26.0f, s));
-        f.letterLabel = at (w - bw - 16, e + 30 + scaled (42.0f, s), bw + 4, 14);
+        const int badgeWidth = scaled (32.0f, scale);
+        frame.badge = at (side - badgeWidth - 16, bypassSide + 42, badgeWidth, scaled (26.0f, scale));
+        frame.letterLabel = at (side - badgeWidth - 16, bypassSide + 30 + scaled (42.0f, scale), badgeWidth + 4, 14);
     }
     else
     {
-        const int trimWidth = scaled (54.0f, s);
-        const int d = trimWidth + scaled (10.0f, s) + scaled (46.0f, s);
-        f.trimKnob = at (10, h - d - 36, trimWidth, d);
+        const int trimWidth = scaled (54.0f, scale);
+        const int trimHeight = trimWidth + scaled (10.0f, scale) + scaled (46.0f, scale);
+        frame.trimKnob = at (10, side - trimHeight - 36, trimWidth, trimHeight);
     }
 
-    return f;
+    return frame;
 }
 
-juce::Rectangle<float> knobPanel (juce::Rectangle<int> k) noexcept
+juce::Rectangle<float> knobPanel (juce::Rectangle<int> mainKnob) noexcept
 {
-    return { (float) (k.getX() - 15), (float) (k.getY() - 4), (float) (k.getWidth() + 30), (float) (k.getHeight() - 22) };
+    return { (float) (mainKnob.getX() - 15), (float) (mainKnob.getY() - 4), (float) (mainKnob.getWidth() + 30),
+             (float) (mainKnob.getHeight() - 22) };
 }
 
 juce::Rectangle<float> readOutPanel (juce::Rectangle<int> caption, juce::Rectangle<int> value) noexcept

@@ -19,8 +19,8 @@ namespace PairLayout
     // The layout scale of a square of the given side.
     float scaleFor (int side) noexcept;
 
-    // A design length in pixels: v * s rounded to the nearest integer, halves to even.
-    int scaled (float v, float s) noexcept;
+    // A design length in pixels at a layout scale: rounded to the nearest integer, halves to even.
+    int scaled (float designLength, float scale) noexcept;
 
     // A side the editor takes itself: within minSize .. maxSize.
     int limitedSide (int side) noexcept;

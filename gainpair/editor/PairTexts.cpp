@@ -7,21 +7,75 @@ namespace
     struct Bilingual
     {
         const char* english;
-        const char* spanish;
+        const char* spanish;   // none: the same in both languages
     };
 
-    juce::String pick (const Bilingual& t, bool spanish)
+    constexpr const char* same = nullptr;
+
+    struct Entry
     {
-        return spanish ? t.spanish : t.english;
+        PairText id;
+        Bilingual text;
+    };
+
+    // Every text of the pair's editors, in the order of PairText.
+    constexpr Entry texts[] = {
+        { PairText::linkIdCaption, { "Link ID", same } },
+        { PairText::helpButton, { "?", same } },
+        { PairText::gainCaption, { "Lumora:", same } },
+        { PairText::compensationCaption, { "Compensation:", "Compensacion:" } },
+        { PairText::linkZoneTooltip, { "Connect plugins with the same ID", "Enlaza plugins con el mismo ID" } },
+        { PairText::linkIdBoxTooltip, { "Connect all plugins with the same ID", "Enlaza todos los plugins con el mismo ID" } },
+        { PairText::adjustableKnobTooltip,
+          { "Shift + drag: Precision mode\nScroll wheel: Change value by steps\n"
+            "Double click: Type value manually\nCtrl + double click: Reset to default",
+            "Shift + arrastrar: Modo precision\nRueda del raton: Cambia el valor por pasos\n"
+            "Doble click: Escribe el valor manualmente\nCtrl + doble click: Reinicia al valor predeterminado" } },
+        { PairText::meterTooltip,
+          { "Alt + right click: Settings\nShift + click: Hold peak value",
+            "Alt + click derecho: Configuraciones\nShift + click: Sostenimiento del valor pico" } },
+        { PairText::helpButtonTooltip, { "Open help panel", "Abrir panel de ayuda" } },
+
+        { PairText::lumoraTitleTooltip, { "Input gain with automatic compensation", "Ganancia de entrada con compensacion automatica" } },
+        { PairText::lumoraBypassTooltip, { "Bypasses gain and compensation", "Desactiva la ganancia y la compensacion" } },
+        { PairText::gainKnobLabel, { "Gain", same } },
+
+        { PairText::tessikTitleTooltip, { "Automatic gain compensation", "Compensacion automatica de ganancia" } },
+        { PairText::tessikBypassTooltip, { "Bypasses trim and compensation", "Desactiva trim y compensacion" } },
+        { PairText::compensationKnobLabel, { "Compensation", "Compensacion" } },
+        { PairText::compensationKnobTooltip, { "Inverse compensation applied automatically", "Compensacion inversa aplicada automaticamente" } },
+        { PairText::trimKnobLabel, { "Trim", same } },
+
+        { PairText::gainBypassedStatus, { "Bypassed\nGain + Compensation", same } },
+        { PairText::trimBypassedStatus, { "Bypassed\nTrim", same } },
+        { PairText::compensationAndTrimBypassedStatus, { "Bypassed\nCompensation + Trim", same } },
+        { PairText::allBypassedStatus, { "Bypassed\nGain + Compensation + Trim", same } },
+    };
+
+    constexpr bool inTheOrderOfTheirIds()
+    {
+        for (int i = 0; i < (int) std::size (texts); ++i)
+            if ((int) texts[i].id != i)
+                return false;
+        return true;
+    }
+
+    static_assert (inTheOrderOfTheirIds() && std::size (texts) == (size_t) PairText::allBypassedStatus + 1,
+                   "one entry per text, in the order of PairText");
+
+    const char* pick (const Bilingual& t, bool spanish) noexcept
+    {
+        return spanish && t.spanish != same ? t.spanish : t.english;
     }
 
     template <size_t n>
     void appendLines (juce::String& text, const Bilingual (&lines)[n], bool spanish)
     {
         for (const auto& line : lines)
-            text << (spanish ? line.spanish : line.english) << "\n";
+            text << pick (line, spanish) << "\n";
     }
 
+    // The help texts, line by line.
     const Bilingual shortcutLines[] = {
         { "Shortcuts", "Atajos" },
         { "Shift + drag: Precision mode", "Shift + arrastrar: Modo precision" },
@@ -49,7 +103,7 @@ namespace
     }
 
     const Bilingual lumoraIntro[] = {
-        { "Lumora", "Lumora" },
+        { "Lumora", same },
         { "Place Lumora before and Tessik after", "Coloca Lumora antes y Tessik despues" },
         { "any plugin in your chain.", "de cualquier plugin en tu cadena." },
         { "Lumora adjusts the input signal and Tessik", "Lumora ajusta la senal de entrada y Tessik" },
@@ -67,7 +121,7 @@ namespace
     };
 
     const Bilingual tessikIntro[] = {
-        { "Tessik", "Tessik" },
+        { "Tessik", same },
         { "Receives the gain value from the Lumora plugin", "Recibe el valor de ganancia del Lumora y aplica" },
         { "and automatically applies the inverse compensation.", "automaticamente la compensacion inversa." },
         { "The Trim knob adds fine adjustment on top.", "El knob Trim permite un ajuste fino adicional." },
@@ -82,6 +136,21 @@ namespace
         { "Lumora: Value being compensated", "Lumora: Valor que se compensa" },
         { "Compensation: Final gain applied to the signal", "Compensation: Ganancia total aplicada a la senal" },
     };
+}
+
+const char* text (PairText id, bool spanish) noexcept
+{
+    return pick (texts[(size_t) id].text, spanish);
+}
+
+const char* titleTooltip (PairPlugin plugin, bool spanish) noexcept
+{
+    return text (plugin == PairPlugin::lumora ? PairText::lumoraTitleTooltip : PairText::tessikTitleTooltip, spanish);
+}
+
+const char* bypassTooltip (PairPlugin plugin, bool spanish) noexcept
+{
+    return text (plugin == PairPlugin::lumora ? PairText::lumoraBypassTooltip : PairText::tessikBypassTooltip, spanish);
 }
 
 const char* title (PairPlugin plugin) noexcept
@@ -109,55 +178,5 @@ juce::String helpText (PairPlugin plugin, bool spanish)
 juce::String logoTooltip (PairPlugin plugin)
 {
     return juce::String (makerPage()) + "\n" + productPage (plugin);
-}
-
-juce::String linkZoneTooltip (bool spanish)
-{
-    return pick ({ "Connect plugins with the same ID", "Enlaza plugins con el mismo ID" }, spanish);
-}
-
-juce::String linkIdBoxTooltip (bool spanish)
-{
-    return pick ({ "Connect all plugins with the same ID", "Enlaza todos los plugins con el mismo ID" }, spanish);
-}
-
-juce::String adjustableKnobTooltip (bool spanish)
-{
-    return pick ({ "Shift + drag: Precision mode\nScroll wheel: Change value by steps\n"
-                   "Double click: Type value manually\nCtrl + double click: Reset to default",
-                   "Shift + arrastrar: Modo precision\nRueda del raton: Cambia el valor por pasos\n"
-                   "Doble click: Escribe el valor manualmente\nCtrl + doble click: Reinicia al valor predeterminado" },
-                 spanish);
-}
-
-juce::String meterTooltip (bool spanish)
-{
-    return pick ({ "Alt + right click: Settings\nShift + click: Hold peak value",
-                   "Alt + click derecho: Configuraciones\nShift + click: Sostenimiento del valor pico" },
-                 spanish);
-}
-
-juce::String helpButtonTooltip (bool spanish)
-{
-    return pick ({ "Open help panel", "Abrir panel de ayuda" }, spanish);
-}
-
-juce::String compensationCaption (bool spanish)
-{
-    return pick ({ "Compensation:", "Compensacion:" }, spanish);
-}
-
-juce::String titleTooltip (PairPlugin plugin, bool spanish)
-{
-    return plugin == PairPlugin::lumora
-        ? pick ({ "Input gain with automatic compensation", "Ganancia de entrada con compensacion automatica" }, spanish)
-        : pick ({ "Automatic gain compensation", "Compensacion automatica de ganancia" }, spanish);
-}
-
-juce::String bypassTooltip (PairPlugin plugin, bool spanish)
-{
-    return plugin == PairPlugin::lumora
-        ? pick ({ "Bypasses gain and compensation", "Desactiva la ganancia y la compensacion" }, spanish)
-        : pick ({ "Bypasses trim and compensation", "Desactiva trim y compensacion" }, spanish);
 }
 }

@@ -10,11 +10,50 @@ enum class PairPlugin
     tessik
 };
 
-// Every text the pair's editor frame shows, in English and Spanish, and the tooltips each editor
-// gives its title zone and bypass button. Texts of one editor's own controls (Tessik's
-// compensation knob) are that editor's.
+// The texts the pair's editors show, each in English and Spanish (PairTexts.cpp holds them side
+// by side in one table; a text without a Spanish form reads the same in both languages).
+enum class PairText
+{
+    // Both editors: the header, the read-out captions and the common tooltips.
+    linkIdCaption,
+    helpButton,
+    gainCaption,
+    compensationCaption,
+    linkZoneTooltip,
+    linkIdBoxTooltip,
+    adjustableKnobTooltip,
+    meterTooltip,
+    helpButtonTooltip,
+
+    // Lumora's editor.
+    lumoraTitleTooltip,
+    lumoraBypassTooltip,
+    gainKnobLabel,
+
+    // Tessik's editor.
+    tessikTitleTooltip,
+    tessikBypassTooltip,
+    compensationKnobLabel,
+    compensationKnobTooltip,
+    trimKnobLabel,
+
+    // The status band: what is bypassed (Lumora's side, in both editors; the rest in Tessik's).
+    gainBypassedStatus,
+    trimBypassedStatus,
+    compensationAndTrimBypassedStatus,
+    allBypassedStatus
+};
+
 namespace PairTexts
 {
+    // A text in the language asked for.
+    const char* text (PairText, bool spanish) noexcept;
+
+    // The texts of one plug-in's editor: what the plug-in does (the title zone) and what its
+    // bypass bypasses.
+    const char* titleTooltip (PairPlugin, bool spanish) noexcept;
+    const char* bypassTooltip (PairPlugin, bool spanish) noexcept;
+
     // The painted title: "Lumora" or "Tessik".
     const char* title (PairPlugin) noexcept;
 
@@ -28,23 +67,4 @@ namespace PairTexts
 
     // The logo zone's tooltip: both web pages, one per line (the same in both languages).
     juce::String logoTooltip (PairPlugin);
-
-    juce::String linkZoneTooltip (bool spanish);
-    juce::String linkIdBoxTooltip (bool spanish);
-    juce::String adjustableKnobTooltip (bool spanish);
-    juce::String meterTooltip (bool spanish);
-    juce::String helpButtonTooltip (bool spanish);
-    juce::String compensationCaption (bool spanish);
-
-    // What the plug-in does (the title zone) and what its bypass bypasses.
-    juce::String titleTooltip (PairPlugin, bool spanish);
-    juce::String bypassTooltip (PairPlugin, bool spanish);
-
-    // Captions and read-outs that do not change with the language.
-    inline constexpr const char* gainCaption = "Lumora:";
-    inline constexpr const char* linkIdCaption = "Link ID";
-    inline constexpr const char* helpButtonText = "?";
-
-    // The status band while Lumora's side is bypassed (in both editors).
-    inline constexpr const char* gainBypassedStatus = "Bypassed\nGain + Compensation";
 }

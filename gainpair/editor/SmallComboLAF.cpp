@@ -6,13 +6,13 @@ void SmallComboLAF::drawComboBox (juce::Graphics& g, int width, int height, bool
                                   int, int, int, int, juce::ComboBox& box)
 {
     constexpr float corner = 2.0f;
-    const auto w = (float) width, h = (float) height;
+    const auto boxWidth = (float) width, boxHeight = (float) height;
 
     g.setColour (box.findColour (juce::ComboBox::backgroundColourId));
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, corner);
+    g.fillRoundedRectangle (0.0f, 0.0f, boxWidth, boxHeight, corner);
 
     g.setColour (box.findColour (juce::ComboBox::outlineColourId));
-    g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, corner, 0.8f);
+    g.drawRoundedRectangle (0.5f, 0.5f, boxWidth - 1.0f, boxHeight - 1.0f, corner, 0.8f);
 
     g.setColour (PairColours::gold);
     g.setFont (getComboBoxFont (box));

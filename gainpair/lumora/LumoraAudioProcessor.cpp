@@ -2,6 +2,7 @@
 
 #include "gainpair/link/LinkLockFiles.h"
 #include "gainpair/settings/LinkId.h"
+#include "shared/plugin/EditorFactory.h"
 
 #include <cmath>
 
@@ -117,14 +118,9 @@ bool LumoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
         && layouts.getMainInputChannelSet() == out;
 }
 
-void LumoraAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
-{
-    PairEditorFactory<LumoraAudioProcessor>::install (factory);
-}
-
 juce::AudioProcessorEditor* LumoraAudioProcessor::createEditor()
 {
-    return PairEditorFactory<LumoraAudioProcessor>::createFor (*this);
+    return EditorFactory<LumoraAudioProcessor>::createFor (*this);
 }
 
 //==============================================================================

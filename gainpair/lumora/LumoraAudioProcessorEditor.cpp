@@ -8,9 +8,9 @@ namespace
     constexpr float slaveKnobAlpha = 0.45f;
 }
 
-LumoraAudioProcessorEditor::LumoraAudioProcessorEditor (LumoraAudioProcessor& p)
-    : PairEditorFrame (PairPlugin::lumora, { p.parameters, p }),
-      processor (p)
+LumoraAudioProcessorEditor::LumoraAudioProcessorEditor (LumoraAudioProcessor& lumora)
+    : PairEditorFrame (PairPlugin::lumora, { lumora.parameters, lumora }),
+      processor (lumora)
 {
     setKnobs (gainKnob, gainKnob);
 
@@ -40,7 +40,7 @@ void LumoraAudioProcessorEditor::addGainKnob()
     gainKnob.setComponentID ("gainKnob");
     gainKnob.setRange (-48.0, 48.0, 0.01);
     gainKnob.setDoubleClickReturnValue (true, 0.0);
-    gainKnob.setLabel ("Gain");
+    gainKnob.setLabel (text (PairText::gainKnobLabel));
     gainKnob.linked = true;
     addAndMakeVisible (gainKnob);
 
@@ -109,7 +109,7 @@ void LumoraAudioProcessorEditor::timerCallback()
     gainKnob.setAlpha (slave ? slaveKnobAlpha : 1.0f);
     gainKnob.setInterceptsMouseClicks (! slave, ! slave);
 
-    bypassStatusLabel.setText (showsBypassed() ? PairTexts::gainBypassedStatus : "", juce::dontSendNotification);
+    bypassStatusLabel.setText (showsBypassed() ? text (PairText::gainBypassedStatus) : "", juce::dontSendNotification);
     showRole (role);
     checkUiScaleDrift();
 

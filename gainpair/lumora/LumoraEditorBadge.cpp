@@ -74,7 +74,7 @@ void LumoraAudioProcessorEditor::paintBadge (juce::Graphics& g)
 
     const auto look = roleLookOf (shownRole);
 
-    const auto s = layoutScale();
+    const auto scale = layoutScale();
 
     g.setColour (look.fill);
     g.fillRoundedRectangle (badgeBounds, badgeCorner);
@@ -82,30 +82,30 @@ void LumoraAudioProcessorEditor::paintBadge (juce::Graphics& g)
     g.drawRoundedRectangle (badgeBounds, badgeCorner, badgeOutline);
 
     if (look.crown)
-        paintCrown (g, s);
+        paintCrown (g, scale);
 
     // The master's letter sits below its crown.
-    const float d = look.crown ? 7.0f * s : 0.0f;
+    const float crownSpace = look.crown ? 7.0f * scale : 0.0f;
     g.setColour (look.colour);
-    g.setFont (KitFonts::font (juce::jmax (11.0f * s, 9.0f), juce::Font::bold));
+    g.setFont (KitFonts::font (juce::jmax (11.0f * scale, 9.0f), juce::Font::bold));
     g.drawText (look.letter,
-                badgeBounds.withTrimmedTop (juce::jmin (d, badgeBounds.getHeight())),
+                badgeBounds.withTrimmedTop (juce::jmin (crownSpace, badgeBounds.getHeight())),
                 juce::Justification::centred, true);
 }
 
-void LumoraAudioProcessorEditor::paintCrown (juce::Graphics& g, float s)
+void LumoraAudioProcessorEditor::paintCrown (juce::Graphics& g, float scale)
 {
-    const float cx = badgeBounds.getCentreX();
-    const float top = badgeBounds.getY() + 3.0f * s;
+    const float centreX = badgeBounds.getCentreX();
+    const float top = badgeBounds.getY() + 3.0f * scale;
 
     juce::Path crown;
-    crown.startNewSubPath (cx - 5.0f * s, top + 5.0f * s);
-    crown.lineTo (cx - 5.0f * s, top);
-    crown.lineTo (cx - 1.5f * s, top + 2.5f * s);
-    crown.lineTo (cx, top - s);
-    crown.lineTo (cx + 1.5f * s, top + 2.5f * s);
-    crown.lineTo (cx + 5.0f * s, top);
-    crown.lineTo (cx + 5.0f * s, top + 5.0f * s);
+    crown.startNewSubPath (centreX - 5.0f * scale, top + 5.0f * scale);
+    crown.lineTo (centreX - 5.0f * scale, top);
+    crown.lineTo (centreX - 1.5f * scale, top + 2.5f * scale);
+    crown.lineTo (centreX, top - scale);
+    crown.lineTo (centreX + 1.5f * scale, top + 2.5f * scale);
+    crown.lineTo (centreX + 5.0f * scale, top);
+    crown.lineTo (centreX + 5.0f * scale, top + 5.0f * scale);
     crown.closeSubPath();
 
     g.setColour (PairColours::master.withAlpha (crownAlpha));

@@ -1,6 +1,7 @@
 #include "gainpair/tessik/TessikAudioProcessor.h"
 
 #include "gainpair/settings/LinkId.h"
+#include "shared/plugin/EditorFactory.h"
 
 #include <cmath>
 #include <limits>
@@ -101,14 +102,9 @@ bool TessikAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
 }
 
-void TessikAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
-{
-    PairEditorFactory<TessikAudioProcessor>::install (factory);
-}
-
 juce::AudioProcessorEditor* TessikAudioProcessor::createEditor()
 {
-    return PairEditorFactory<TessikAudioProcessor>::createFor (*this);
+    return EditorFactory<TessikAudioProcessor>::createFor (*this);
 }
 
 void TessikAudioProcessor::prepareToPlay (double sampleRate, int)

@@ -3,7 +3,6 @@
 #include "gainpair/link/DbSmoother.h"
 #include "gainpair/link/GainLinkChannel.h"
 #include "gainpair/link/LinkLockFiles.h"
-#include "gainpair/settings/PairEditorFactory.h"
 #include "gainpair/settings/PairParameters.h"
 #include "gainpair/settings/PairState.h"
 
@@ -37,12 +36,10 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
 
+    // The plug-in's entry point installs its editor (EditorFactory); without one the generic
+    // editor opens.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
-
-    // The plug-in's entry point installs its editor; without one the generic editor opens.
-    using EditorFactory = PairEditorFactory<TessikAudioProcessor>::Create;
-    static void setEditorFactory (EditorFactory) noexcept;
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }

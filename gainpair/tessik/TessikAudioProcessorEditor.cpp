@@ -12,37 +12,27 @@ namespace
     struct BypassLook
     {
         juce::Colour led;
-        const char* status;
+        std::optional<PairText> status;   // none: nothing bypassed, an empty band
         std::optional<juce::Colour> statusColour;
     };
 
     BypassLook bypassLookOf (bool hostBypassed, bool ownSwitchOn, bool peerBypassed) noexcept
     {
         if ((hostBypassed || ownSwitchOn) && peerBypassed)
-            return { PairColours::ledRed, "Bypassed\nGain + Compensation + Trim", PairColours::statusRed };
+            return { PairColours::ledRed, PairText::allBypassedStatus, PairColours::statusRed };
         if (peerBypassed)
-            return { PairColours::ledOrange, PairTexts::gainBypassedStatus, PairColours::statusRed };
+            return { PairColours::ledOrange, PairText::gainBypassedStatus, PairColours::statusRed };
         if (hostBypassed)
-            return { PairColours::ledOrange, "Bypassed\nCompensation + Trim", PairColours::ledOrange };
+            return { PairColours::ledOrange, PairText::compensationAndTrimBypassedStatus, PairColours::ledOrange };
         if (ownSwitchOn)
-            return { PairColours::ledOrange, "Bypassed\nTrim", PairColours::ledOrange };
-        return { PairColours::ledGreen, "", std::nullopt };
-    }
-
-    juce::String compensationLabel (bool spanish)
-    {
-        return spanish ? "Compensacion" : "Compensation";
-    }
-
-    juce::String compensationTooltip (bool spanish)
-    {
-        return spanish ? "Compensacion inversa aplicada automaticamente" : "Inverse compensation applied automatically";
+            return { PairColours::ledOrange, PairText::trimBypassedStatus, PairColours::ledOrange };
+        return { PairColours::ledGreen, std::nullopt, std::nullopt };
     }
 }
 
-TessikAudioProcessorEditor::TessikAudioProcessorEditor (TessikAudioProcessor& p)
-    : PairEditorFrame (PairPlugin::tessik, { p.parameters, p }),
-      processor (p)
+TessikAudioProcessorEditor::TessikAudioProcessorEditor (TessikAudioProcessor& tessik)
+    : PairEditorFrame (PairPlugin::tessik, { tessik.parameters, tessik }),
+      processor (tessik)
 {
     setKnobs (compensationKnob, trimKnob);
 
@@ -72,7 +62,7 @@ void TessikAudioProcessorEditor::addKnobs()
     // every gesture (a value editor opened on it could never take the focus and close).
     compensationKnob.setComponentID ("compensationKnob");
     compensationKnob.setRange (-48.0, 48.0, 0.01);
-    compensationKnob.setLabel (compensationLabel (false));
+    compensationKnob.setLabel (text (PairText::compensationKnobLabel));
     compensationKnob.setEnabled (false);
     compensationKnob.setAlpha (1.0f);
     compensationKnob.invertedLinked = true;
@@ -82,7 +72,7 @@ void TessikAudioProcessorEditor::addKnobs()
     trimKnob.setComponentID ("trimKnob");
     trimKnob.setRange (-12.0, 12.0, 0.1);
     trimKnob.setDoubleClickReturnValue (true, 0.0);
-    trimKnob.setLabel ("Trim");
+    trimKnob.setLabel (text (PairText::trimKnobLabel));
     addAndMakeVisible (trimKnob);
 
     if (auto* trim = parameters.getParameter ("trim"))
@@ -91,8 +81,8 @@ void TessikAudioProcessorEditor::addKnobs()
 
 void TessikAudioProcessorEditor::languageChanged (bool spanish)
 {
-    compensationKnob.setLabel (compensationLabel (spanish));
-    compensationKnob.setTooltip (compensationTooltip (spanish));
+    compensationKnob.setLabel (PairTexts::text (PairText::compensationKnobLabel, spanish));
+    compensationKnob.setTooltip (PairTexts::text (PairText::compensationKnobTooltip, spanish));
 }
 
 //==============================================================================
@@ -120,7 +110,7 @@ void TessikAudioProcessorEditor::timerCallback()
     compensationKnob.setValue (peerBypassed ? 0.0 : -(double) peerGainDb, juce::dontSendNotification);
 
     const auto look = bypassLookOf (processor.isHostBypassed(), isBypassOn(), peerBypassed);
-    bypassStatusLabel.setText (look.status, juce::dontSendNotification);
+    bypassStatusLabel.setText (look.status.has_value() ? text (*look.status) : "", juce::dontSendNotification);
     if (look.statusColour.has_value())
         bypassStatusLabel.setColour (juce::Label::textColourId, *look.statusColour);
 

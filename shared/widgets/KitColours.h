@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-// Every colour of the widget kit: the knob, the meter and the meter's settings panel. Paint code
+// Every colour of the widget kit: the knob, the meter, the meter's settings panel and the flow
+// particles. Paint code
 // takes its colours from here and writes none of its own.
 namespace KitColours
 {
@@ -59,6 +60,9 @@ namespace KitColours
     const juce::Colour closeButton        { 0xff2a2a2a };
     const juce::Colour closeButtonText    { 0xff888888 };
     const juce::Colour closeButtonOutline { 0xff3a3a3a };
+
+    // Flow particles (Wendrax's link lines, the pair's flow dots): the white core of a head.
+    const juce::Colour particleCore { 0x8cffffff };
 
     // The alpha byte of a float as the framework's colour routines compute it: 0 up to 0, 255
     // from 1, else rounded to the nearest with halves to even (0.9 gives 230, 0.7 gives 178).

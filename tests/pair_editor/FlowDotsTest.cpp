@@ -178,8 +178,7 @@ namespace
 
     int flowRow (TestPairEditor& e)
     {
-        const auto k = e.knob.getBounds().toFloat();
-        return juce::roundToInt (k.getY() + FlowDots::pathHeight * k.getHeight());
+        return juce::roundToInt (FlowParticle::knobEnd (e.knob.getBounds().toFloat()).y);
     }
 }
 

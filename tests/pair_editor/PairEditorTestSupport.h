@@ -53,7 +53,9 @@ namespace pairtest
     };
 
     // An editor on the frame: one knob (on "gain") that is both the main and the adjustable
-    // knob, the frame's steps in Lumora's order, and a tick with the shared duties.
+    // knob, added first, then the frame's steps in the order the frame documents, and a tick
+    // with the shared duties. (Each plug-in's editor orders its steps its own way; what that
+    // order shows the user is tested with those editors.)
     class TestPairEditor : public PairEditorFrame
     {
     public:
@@ -62,16 +64,16 @@ namespace pairtest
         {
             knob.setRange (-48.0, 48.0, 0.01);
             setKnobs (knob, knob);
-
-            addLinkIdControls();
             addAndMakeVisible (knob);
             gainAttachment = std::make_unique<juce::SliderParameterAttachment> (*p.parameters.getParameter ("gain"), knob);
-            addBypassButton();
+
+            addLinkIdControls();
+            addReadOuts();
             addStatusLabel();
+            addBypassButton();
             addMeter();
             addHelpAndLanguage();
             applySavedUiScale();
-            addReadOuts();
             const double gain = rawParameter ("gain");
             finishConstruction (gain, watchedIn);
         }

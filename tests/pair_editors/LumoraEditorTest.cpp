@@ -294,22 +294,70 @@ TEST_F (LumoraEditor, GainKnobAndOwnTextsInBothLanguages)
     EXPECT_EQ (child<juce::Label> (*editor, "letterLabel").getTooltip(), "");
 }
 
-TEST_F (LumoraEditor, ChildrenOfBothEditorsLieInTheirOrder)
+// Where two children of an editor overlap, the user sees one above the other and the mouse
+// reaches one of them. Every overlap at width 300 is listed, so a new one has to say which
+// lies on top.
+TEST_F (LumoraEditor, WhereChildrenOverlapTheRightOneLiesOnTopAndTakesTheMouse)
 {
     auto tessik = make<TessikAudioProcessor>();
     auto lumoraEditor = open<Editor> (*a);
     auto tessikEditor = open<TessikAudioProcessorEditor> (*tessik);
 
-    const struct { juce::Component& editor; const char* ids; } cases[] = {
-        { *lumoraEditor, "linkIdLabel linkIdBox gainKnob bypassButton bypassStatusLabel letterLabel meter helpButton "
-                         "logoZone titleZone linkZone gainCaptionLabel gainValueLabel compensationCaptionLabel "
-                         "compensationValueLabel" },
-        { *tessikEditor, "linkIdLabel linkIdBox gainCaptionLabel gainValueLabel compensationCaptionLabel "
-                         "compensationValueLabel bypassStatusLabel compensationKnob trimKnob bypassButton meter "
-                         "helpButton logoZone titleZone linkZone" },
+    struct Overlap
+    {
+        const char* above;
+        const char* below;
+        const char* takesTheMouse;
     };
+
+    const struct { const char* name; juce::Component& editor; std::vector<Overlap> overlaps; } cases[] = {
+        // The header zone carries the caption's tooltip; Lumora's status text reads over the
+        // foot of its knob, Tessik's two knobs cover it; the meters stand over the status band.
+        // The status band never takes the mouse.
+        { "Lumora", *lumoraEditor, { { "linkZone", "linkIdLabel", "linkZone" },
+                           { "bypassStatusLabel", "gainKnob", "gainKnob" },
+                           { "meter", "bypassStatusLabel", "meter" } } },
+        { "Tessik", *tessikEditor, { { "linkZone", "linkIdLabel", "linkZone" },
+                           { "compensationKnob", "bypassStatusLabel", "compensationKnob" },
+                           { "trimKnob", "bypassStatusLabel", "trimKnob" },
+                           { "meter", "bypassStatusLabel", "meter" } } },
+    };
+
     for (const auto& c : cases)
-        EXPECT_EQ (childIdsOf (c.editor), c.ids);
+    {
+        SCOPED_TRACE (c.name);
+        const auto& children = c.editor.getChildren();
+        const auto below = [&] (const juce::Component& upper, const juce::Component& lower)
+        {
+            return children.indexOf (const_cast<juce::Component*> (&lower)) < children.indexOf (const_cast<juce::Component*> (&upper));
+        };
+
+        // Every overlap of two visible children is one of those listed.
+        juce::StringArray found;
+        for (auto* first : children)
+            for (auto* second : children)
+                if (first != second && first->isVisible() && second->isVisible() && below (*first, *second)
+                    && first->getBounds().intersects (second->getBounds()))
+                    found.add (first->getComponentID() + " over " + second->getComponentID());
+
+        juce::StringArray listed;
+        for (const auto& o : c.overlaps)
+            listed.add (juce::String (o.above) + " over " + o.below);
+
+        found.sort (false);
+        listed.sort (false);
+        EXPECT_EQ (found.joinIntoString (", "), listed.joinIntoString (", "));
+
+        // In the middle of each overlap the mouse reaches the one it should.
+        for (const auto& o : c.overlaps)
+        {
+            SCOPED_TRACE (o.above);
+            const auto where = child (c.editor, o.above).getBounds().getIntersection (child (c.editor, o.below).getBounds());
+            auto* hit = c.editor.getComponentAt (where.getCentre());
+            auto& expected = child (c.editor, o.takesTheMouse);
+            EXPECT_TRUE (hit == &expected || expected.isParentOf (hit)) << (hit != nullptr ? hit->getComponentID() : "nothing");
+        }
+    }
 }
 
 TEST_F (LumoraEditor, InFlowDotsRunOnlyWhileSlave)

@@ -110,7 +110,7 @@ TEST_F (PairEditorsRepaint, TheLedAndTheFlowDotsOnlyWhereTheyChange)
     screen.paintPending();
 
     const auto knob = child (*editor, "gainKnob").getBounds().toFloat();
-    const auto pathY = knob.getY() + FlowDots::pathHeight * knob.getHeight();
+    const auto pathY = FlowParticle::knobEnd (knob).y;
     const juce::RectangleList<int> path (juce::Rectangle<float> (knob.getCentreX(), pathY, (float) editor->getWidth(), 0.0f)
                                              .expanded (3.0f).getSmallestIntegerContainer());
 

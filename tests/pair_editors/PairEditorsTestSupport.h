@@ -87,16 +87,6 @@ namespace pairedtest
         return *c;
     }
 
-    // The component IDs of an editor's children, in the order they lie (bottom first).
-    inline juce::String childIdsOf (juce::Component& editor)
-    {
-        juce::StringArray ids;
-        for (auto* c : editor.getChildren())
-            if (c->getComponentID().isNotEmpty())
-                ids.add (c->getComponentID());
-        return ids.joinIntoString (" ");
-    }
-
     inline juce::String textOf (juce::Component& editor, const juce::String& labelId)
     {
         return child<juce::Label> (editor, labelId).getText();

@@ -55,7 +55,6 @@ WendraxAudioProcessorEditor::WendraxAudioProcessorEditor (WendraxAudioProcessor&
     applyTextFunctionsAndSkews();
 
     startTimer (16);
-    initLinkFlows();
 
     wireHelpPanel();
 

@@ -9,7 +9,7 @@
 #include "shared/widgets/KestrovanKnob.h"
 #include "shared/widgets/KestrovanMeter.h"
 #include "wendrax/editor/AnalyserWindow.h"
-#include "wendrax/editor/LinkFlow.h"
+#include "wendrax/editor/LinkModel.h"
 #include "wendrax/editor/WXButton.h"
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
@@ -122,8 +122,6 @@ private:
     static void styleSlotButton (juce::TextButton&, bool active);
     void writeToggle (const char* parameterId, bool on);
     bool paramIsOn (const char* parameterId) const;
-    void onPairedToggle (int row, const char* ownId, bool on, WXButton& partner, const char* partnerId);
-    void toggleApOrder (WXButton& own, const char* ownId, WXButton& partner, const char* partnerId);
     void connectHoldMirror (KestrovanMeter& own, KestrovanMeter& other);
 
     // Timer duties.
@@ -137,45 +135,42 @@ private:
     void onTooltipsToggled (bool on);
     void onLanguageToggled (bool spanish);
 
-    // Links between control pairs (their own file). The eight knob rows in the order of their
-    // particle flows, and the four button rows.
-    struct KnobLinkRow
+    // Links between control pairs (their own file). The controls of each row: two knobs, or two
+    // toggle buttons with their parameters (a knob's parameter is its attachment's).
+    struct LinkControls
     {
-        int row;                          // in linkStates
-        KestrovanKnob* a;
-        KestrovanKnob* b;
-        int lastIndex;                    // of knob A in linkLastValues; knob B's is the next
-    };
-    std::array<KnobLinkRow, 8> knobLinkRows();
-    int flowOfRow (int row);              // -1 for a button row
-    const char* parameterIdOf (const KestrovanKnob&);
+        LinkRow row;
+        KestrovanKnob* knobA = nullptr;
+        KestrovanKnob* knobB = nullptr;
+        WXButton* buttonA = nullptr;
+        WXButton* buttonB = nullptr;
+        const char* parameterA = nullptr;
+        const char* parameterB = nullptr;
 
-    struct ButtonLinkRow
-    {
-        int row;
-        WXButton* a;
-        WXButton* b;
+        bool isKnobRow() const noexcept { return knobA != nullptr; }
+        KestrovanKnob& knob (LinkSide side) const noexcept { return side == LinkSide::a ? *knobA : *knobB; }
     };
-    std::array<ButtonLinkRow, 4> buttonLinkRows();
+    std::array<LinkControls, LinkModel::rowCount> linkControls();
+    const char* parameterIdOf (const KestrovanKnob&);
 
     void loadLinkStates();
     void wireLinks();
-    void initLinkFlows();
+    void wireKnobRow (const LinkControls&);
+    void wireButtonRow (const LinkControls&);
     void captureLinkLastValues();
+    void refreshLinkLastValues (const LinkControls&);
     void resyncLinkedKnobs();
     bool isStateBeingInstalled() const;
     void pushLinksToProcessor();
-    int shownLinkState (int row) const noexcept;
-    void toggleLink (int row, int state);
+    void toggleLink (LinkRow, int state);
     void applyApGroupLink (int state);
-    void refreshLinkLastValues (int flow);
-    void onPairedKnobChanged (int flow, bool fromA);
-    void queueFlowFrom (int flow, bool fromA);
-    void propagateLinkedChange (int flow, bool fromA);
-    void resetLinkedPartner (int flow, bool fromA);
+    void onPairedKnobChanged (const LinkControls&, LinkSide moved);
+    void resetLinkedPartner (const LinkControls&, LinkSide reset);
+    void onPairedToggle (const LinkControls&, LinkSide clicked, bool on);
+    void toggleApOrder (const LinkControls&, LinkSide clicked);
     void tickLinkFlows();
     void repaintMovedParticles();
-    juce::Rectangle<int> particleArea (const LinkFlow&) const;
+    juce::Rectangle<int> particleArea (const LinkControls&) const;
     void refreshKnobLinkIndicators();
     void refreshButtonLinkColours();
     void refreshGroupLinkButtons();
@@ -183,7 +178,7 @@ private:
     void toggleApGroupInvertedLink();
     void mirrorLinkedToggle (int state, bool on, WXButton& partner, const char* partnerId);
     void paintLinkLayer (juce::Graphics&);
-    void drawLinkLine (juce::Graphics&, const LinkFlow&, int shownState) const;
+    void drawLinkLine (juce::Graphics&, const LinkControls&, int shownState) const;
     void paintLinkFlows (juce::Graphics&);
 
     //==============================================================================
@@ -213,12 +208,9 @@ private:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     bool tooltipsOn = false;
     SmallTooltipLAF tooltipLAF;
-    bool linkGuard = false;
-    std::array<LinkFlow, 8> linkFlows {};
+    LinkModel links;
+    std::array<juce::Rectangle<int>, LinkModel::rowCount> askedParticleAreas;   // where each row's particles were when last asked to be repainted
     bool particlesAskedOnScreen = true;    // whether the editor was on screen when particles last moved
-    double linkLastValues[16] { 0, 0, 0, 0, 1000, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1 };
-    int linkStates[12] {};
-    juce::uint32 unpushedLinkRows = 0;   // one bit per row changed here since the last push
     BypassOverlay bypassOverlay;
 
     // The processor's state generation last followed: a host state load advances it.

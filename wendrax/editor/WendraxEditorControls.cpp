@@ -112,8 +112,6 @@ void WendraxAudioProcessorEditor::setupKnobs()
         addAndMakeVisible (b);
         b->setToggleState (true);
     }
-    apOrderButtonL.onToggle = [this] (bool) { toggleApOrder (apOrderButtonL, "apOrder2L", apOrderButtonR, "apOrder2R"); };
-    apOrderButtonR.onToggle = [this] (bool) { toggleApOrder (apOrderButtonR, "apOrder2R", apOrderButtonL, "apOrder2L"); };
 
     addAndMakeVisible (apLinkButton);
     addAndMakeVisible (apInvLinkButton);
@@ -228,13 +226,7 @@ void WendraxAudioProcessorEditor::setupToggleButtons()
     bypassButton.onToggle = [this] (bool on) { writeToggle ("bypass", on); };
     graphicButton.onToggle = [this] (bool on) { setAnalyserShown (on); };
 
-    // Rows 4, 10 and 11 of the link table: polarity, left and right mutes, mid and side mutes.
-    polarityButtonL.onToggle = [this] (bool on) { onPairedToggle (4, "polarityL", on, polarityButtonR, "polarityR"); };
-    polarityButtonR.onToggle = [this] (bool on) { onPairedToggle (4, "polarityR", on, polarityButtonL, "polarityL"); };
-    muteButtonL.onToggle = [this] (bool on) { onPairedToggle (10, "muteL", on, muteButtonR, "muteR"); };
-    muteButtonR.onToggle = [this] (bool on) { onPairedToggle (10, "muteR", on, muteButtonL, "muteL"); };
-    muteMidButton.onToggle = [this] (bool on) { onPairedToggle (11, "muteMid", on, muteSideButton, "muteSide"); };
-    muteSideButton.onToggle = [this] (bool on) { onPairedToggle (11, "muteSide", on, muteMidButton, "muteMid"); };
+    // The paired toggles (polarity, mutes) and the order buttons are wired with the links.
 }
 
 void WendraxAudioProcessorEditor::writeToggle (const char* parameterId, bool on)
@@ -250,22 +242,6 @@ bool WendraxAudioProcessorEditor::paramIsOn (const char* parameterId) const
 {
     const auto* raw = processor.parameters.getRawParameterValue (parameterId);
     return raw != nullptr && raw->load() > 0.5f;
-}
-
-void WendraxAudioProcessorEditor::onPairedToggle (int row, const char* ownId, bool on, WXButton& partner,
-                                                  const char* partnerId)
-{
-    writeToggle (ownId, on);
-    mirrorLinkedToggle (linkStates[row], on, partner, partnerId);
-}
-
-void WendraxAudioProcessorEditor::toggleApOrder (WXButton& own, const char* ownId, WXButton& partner,
-                                                 const char* partnerId)
-{
-    const bool secondOrder = ! paramIsOn (ownId);
-    writeToggle (ownId, secondOrder);
-    own.setToggleState (true);
-    mirrorLinkedToggle (linkStates[9], secondOrder, partner, partnerId);
 }
 
 //==============================================================================

@@ -15,7 +15,6 @@ namespace WendraxLook
     const juce::Colour lowerArea     { 0xff242424 };
     const juce::Colour separator     { 0x80b8860b };
     const juce::Colour bypassTint    { 0x88333333 };
-    const juce::Colour particleCore  { 0x8cffffff };    // the white core of a link particle
 
     // The header buttons: slot buttons light the active slot; "Copy A" and "?" stay inactive.
     const juce::Colour headerButton       = HeaderButtonColours::button;

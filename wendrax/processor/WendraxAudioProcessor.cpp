@@ -1,5 +1,7 @@
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
+#include "shared/plugin/EditorFactory.h"
+
 WendraxAudioProcessor::WendraxAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -20,20 +22,7 @@ bool WendraxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
         && layouts.getMainInputChannelSet().size() == out.size();
 }
 
-namespace
-{
-    std::atomic<WendraxAudioProcessor::EditorFactory> editorFactory { nullptr };
-}
-
-void WendraxAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
-{
-    editorFactory.store (factory);
-}
-
 juce::AudioProcessorEditor* WendraxAudioProcessor::createEditor()
 {
-    if (auto* factory = editorFactory.load())
-        return factory (*this);
-
-    return new juce::GenericAudioProcessorEditor (*this);
+    return EditorFactory<WendraxAudioProcessor>::createFor (*this);
 }

@@ -30,13 +30,10 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
 
+    // Wendrax's own editor once the plug-in's entry point installed it (EditorFactory); programs
+    // built without the editor (processor tests, benchmarks) get the framework's generic editor.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
-
-    // Builds Wendrax's own editor. The plug-in installs it before creating a processor; programs
-    // built without the editor (processor tests, benchmarks) get the framework's generic editor.
-    using EditorFactory = juce::AudioProcessorEditor* (*) (WendraxAudioProcessor&);
-    static void setEditorFactory (EditorFactory) noexcept;
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
