@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "shared/maths/BlockMeter.h"
 #include "wendrax/processor/WendraxDsp.h"
 
 #include <array>
@@ -287,9 +288,9 @@ private:
     std::atomic<float> peakDbL { -100.0f }, peakDbR { -100.0f };
     std::atomic<float> rmsDbL { -100.0f }, rmsDbR { -100.0f };
 
-    // The running RMS window; the audio thread's own.
-    float sumSquaresL = 0.0f, sumSquaresR = 0.0f;
-    int rmsSampleCount = 0;
+    // The levels of each output channel, RMS over at least 512 samples; digital silence reads
+    // -99 dB. The audio thread's own.
+    BlockMeter meterL { 512, -99.0f }, meterR { 512, -99.0f };
     bool lastBypass = false;
 
     // ---- signal chain: private helpers -------------------------------------------
