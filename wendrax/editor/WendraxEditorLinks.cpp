@@ -128,7 +128,7 @@ const char* WendraxAudioProcessorEditor::parameterIdOf (const KestrovanKnob& kno
 {
     for (const auto& k : knobSetups())
         if (k.knob == &knob)
-            return k.parameterId;
+            return WendraxParameters::rows[k.parameter].id;
 
     return "";
 }

@@ -4,6 +4,7 @@
 
 #include "shared/maths/BlockMeter.h"
 #include "wendrax/processor/WendraxDsp.h"
+#include "wendrax/processor/WendraxParameters.h"
 
 #include <array>
 #include <atomic>
@@ -222,22 +223,9 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void cacheParameterPointers();
 
-    // The parameters in the order the block reads them (the order of rawParameterValues).
-    enum ParameterIndex
-    {
-        pGainL, pGainR, pPanL, pPanR, pDelayL, pDelayR, pApFcL, pApFcR, pApPhaseL, pApPhaseR,
-        pApQL, pApQR, pApOrder2L, pApOrder2R, pPolarityL, pPolarityR, pWidth, pAsymmetry,
-        pRotation, pTrimOut, pMidGain, pSideGain, pMuteL, pMuteR, pMuteMid, pMuteSide, pMono,
-        pBypass, pMonoMakerFreq, pMonoMakerInt,
-        numParameters
-    };
-
-    // Ids and defaults in the same order.
-    static const char* const parameterIds[numParameters];
-    static const float parameterDefaults[numParameters];
-
-    // Each parameter's atomic raw value (real units; a bool reads 0 or 1), read once per block.
-    std::array<std::atomic<float>*, numParameters> rawParameterValues {};
+    // Each parameter's atomic raw value (real units; a bool reads 0 or 1), read once per block,
+    // by its index in WendraxParameters.
+    std::array<std::atomic<float>*, WendraxParameters::count> rawParameterValues {};
 
     // Delay lines: a power-of-two length, the next write index of each, delays in samples.
     std::vector<float> delayLineL, delayLineR;
