@@ -42,8 +42,10 @@ public:
     void timerCallback() override;
 
     //==============================================================================
-    // Size rules: 300 .. 540 px wide, the height following at the ratio 12 : 29.
-    static constexpr int minWidth = 300, maxWidth = 540, minHeight = 725, maxHeight = 1304;
+    // Size rules: 300 .. 540 px wide (the limits of the saved width), the height following at
+    // the ratio 12 : 29.
+    static constexpr int minWidth = WendraxSettings::editorWidth.minimum, maxWidth = WendraxSettings::editorWidth.maximum,
+                         minHeight = 725, maxHeight = 1304;
     static constexpr double aspectRatio = 0.41379310344827586;
 
     // The size an editor opens at for a stored width.
