@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gainpair/editor/FlowDots.h"
+#include "gainpair/editor/LinkIdBox.h"
 #include "gainpair/editor/PairLayout.h"
 #include "gainpair/editor/PairTexts.h"
 #include "gainpair/editor/SmallComboLAF.h"
@@ -126,7 +127,7 @@ protected:
     juce::Label linkIdLabel;
     juce::Label gainCaptionLabel, gainValueLabel, compensationCaptionLabel, compensationValueLabel;
     juce::Label bypassStatusLabel;
-    juce::ComboBox linkIdBox;
+    LinkIdBox linkIdBox;
     juce::ShapeButton bypassButton { "Bypass", juce::Colours::transparentBlack,
                                      juce::Colours::transparentBlack, juce::Colours::transparentBlack };
     KestrovanMeter meter;

@@ -1,6 +1,7 @@
 #include "gainpair/editor/PairEditorFrame.h"
 
 #include "shared/help/EditorChrome.h"
+#include "shared/help/HoverTooltipWindow.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ void PairEditorFrame::setTooltipsEnabled (bool on)
         if (tooltipWindow != nullptr)
             return;
 
-        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+        tooltipWindow = std::make_unique<HoverTooltipWindow> (this, tooltipDelayMs);
         tooltipWindow->setLookAndFeel (&tooltipLAF);
     }
     else if (tooltipWindow != nullptr)

@@ -5,8 +5,10 @@
 #include "gainpair/link/LinkPlatform.h"
 #include "gainpair/link/LinkPlatformInternal.h"
 #include "gainpair/settings/LinkId.h"
+#include "shared/state/StrictUtf8.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -269,7 +271,9 @@ namespace detail
 
         while (auto* entry = ::readdir (d))
         {
-            if (entry->d_name[0] == '.')
+            // A name is whatever bytes its creator chose: JUCE sees only names that are UTF-8
+            // (its decoder misreads others, and writes past the end of a string made of some).
+            if (entry->d_name[0] == '.' || ! StrictUtf8::isValid (entry->d_name, std::strlen (entry->d_name)))
                 continue;
 
             const auto name = juce::String::fromUTF8 (entry->d_name);

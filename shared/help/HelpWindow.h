@@ -29,12 +29,16 @@ public:
     // The window's title: "Ayuda" in Spanish, else "Help".
     void setLanguage (bool spanish);
 
-    // Where a window of the given size goes beside an editor window with the given screen
-    // bounds: 4 px to its left, vertically centred on it (truncated), never clamped to a screen.
-    static juce::Rectangle<int> placementBeside (juce::Rectangle<int> editorScreenBounds, int width, int height) noexcept;
+    // Where a window of the given size goes beside an editor window with the given screen bounds,
+    // on the display whose user area (without task bars and panels) is given: 4 px to the
+    // editor's left, vertically centred on it (truncated); on its right instead when it does not
+    // fit on the left within that area; and then moved into the area as far as its size allows.
+    static juce::Rectangle<int> placementBeside (juce::Rectangle<int> editorScreenBounds, int width, int height,
+                                                 juce::Rectangle<int> userArea) noexcept;
 
-    // Places the window beside the top-level window of the given editor, shows it and brings it
-    // to the front. Asking for focus (askForFocus) lets the platform move keyboard focus to it.
+    // Places the window beside the top-level window of the given editor, within the user area of
+    // the display that shows most of it, shows it and brings it to the front. Asking for focus
+    // (askForFocus) lets the platform move keyboard focus to it.
     void showBeside (juce::Component& editor, bool askForFocus);
 
     void closeButtonPressed() override;

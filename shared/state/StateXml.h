@@ -5,8 +5,9 @@
 #include <memory>
 
 // A saved state comes from the host's project file: outside input. JUCE's XML parser expands
-// DTD entities and recurses once per nesting level, so a hostile blob could exhaust memory or
-// the stack. These helpers screen a blob in JUCE's binary XML form before anything parses it.
+// DTD entities, recurses once per nesting level, decodes UTF-8 leniently and loops for ever on
+// some processing instructions, so these helpers screen a blob in JUCE's binary XML form before
+// anything parses it: only the plain XML that JUCE's writer produces gets through.
 namespace StateXml
 {
     // Far above any real state (a real one is about ten kilobytes), and small enough that
@@ -15,9 +16,13 @@ namespace StateXml
     // Far deeper than any state the plug-ins write (three levels).
     constexpr int maxNestingDepth = 32;
 
-    // True when the XML text may be handed to the parser: tags in the plain form the writer
-    // produces (no "<!" declarations, CDATA or comments; quoted attribute values without '<' or
-    // '>'), and no element nesting deeper than maxNestingDepth.
+    // True when the XML text may be handed to the parser: strict UTF-8 (StrictUtf8), then the
+    // form the writer produces: the XML declaration at the very start or none, one root element
+    // with nothing but white space around it, ASCII tag and attribute names, each attribute once
+    // per element, quoted values without '<' or '>', references only of the forms the writer
+    // writes (&amp; &lt; &gt; &quot; &apos; and character numbers), no other processing
+    // instruction, no "<!" (DTD, entity declaration, comment, CDATA), and no element nesting
+    // deeper than maxNestingDepth.
     bool isSafeToParse (const char* text, size_t numBytes);
 
     // Parses a blob written by juce::AudioProcessor::copyXmlToBinary after screening it.

@@ -523,6 +523,9 @@ void KestrovanKnob::showValueEditor()
     valueEditor = std::make_unique<juce::TextEditor> (juce::String());
     valueEditorLAF = std::make_unique<RoundedEditorLAF> (KitColours::accent);
     valueEditor->setLookAndFeel (valueEditorLAF.get());
+    // The look goes with the editor; the editor's right-click menu would take the look and
+    // could outlive both.
+    valueEditor->setPopupMenuEnabled (false);
 
     const auto value = getValue();
     juce::String text;
@@ -552,7 +555,7 @@ void KestrovanKnob::showValueEditor()
     valueEditor->setBounds (opening.from);
     juce::Desktop::getInstance().getAnimator().animateComponent (valueEditor.get(), opening.to, opening.alpha,
                                                                  opening.milliseconds, false, 0.0, 0.0);
-    valueEditor->grabKeyboardFocus();
+    keyboardLoan.begin (*valueEditor);
     repaint();
 }
 
@@ -638,6 +641,7 @@ void KestrovanKnob::closeValueEditor()
     auto editor = std::move (valueEditor);
     editor.reset();
     valueEditorLAF.reset();
+    keyboardLoan.end();
 }
 
 //==============================================================================

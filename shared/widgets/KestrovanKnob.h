@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "shared/widgets/KeyboardLoan.h"
 #include "shared/widgets/KitVariant.h"
 #include "shared/widgets/KnobAnimation.h"
 #include "shared/widgets/KnobModel.h"
@@ -13,8 +14,8 @@
 // its own. Values, range, interval, text conversion and listeners stay the slider's; clients
 // set the options and callbacks below and follow a change of an option with a repaint.
 //
-// The same class serves both builds of the kit (KitVariant.h); the options of one build are
-// ignored by the other, so each build behaves exactly as specified for it.
+// The same class serves both builds of the kit (KitVariant.h): each build reads only its own
+// options below and ignores the other build's, so setting them never changes its behaviour.
 class KestrovanKnob : public juce::Slider,
                      private juce::Timer
 {
@@ -126,6 +127,7 @@ private:
 
     std::unique_ptr<RoundedEditorLAF> valueEditorLAF;
     std::unique_ptr<juce::TextEditor> valueEditor;
+    KeyboardLoan keyboardLoan;   // the value editor types with the host's keyboard while it is open
 
     juce::String labelText;  // the label as drawn; the text given is the accessibility title
 

@@ -15,3 +15,14 @@ inline juce::File buildPath (const char* path)
 
     return juce::File (p);
 }
+
+#ifdef KV_FUZZ_CORPUS_DIR
+// The bytes of one input of a fuzz target's checked-in corpus (tests/fuzz/corpus/<target>/<name>),
+// such as a state an earlier build saved; empty when there is no such file.
+inline juce::MemoryBlock corpusInput (const char* target, const char* name)
+{
+    juce::MemoryBlock bytes;
+    buildPath (KV_FUZZ_CORPUS_DIR).getChildFile (target).getChildFile (name).loadFileAsData (bytes);
+    return bytes;
+}
+#endif

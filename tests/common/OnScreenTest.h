@@ -27,6 +27,24 @@ protected:
         return peer != nullptr ? (unsigned long long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
     }
 
+    // The first component of that type on the desktop (a window the editor opened), or null.
+    template <typename T>
+    static T* findOnDesktop()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = dynamic_cast<T*> (desktop.getComponent (i)))
+                return c;
+        return nullptr;
+    }
+
+    // The user area (without panels) of the display that shows most of a component.
+    static juce::Rectangle<int> userAreaAround (juce::Component& c)
+    {
+        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (c.getScreenBounds());
+        return display != nullptr ? display->userArea : juce::Rectangle<int>();
+    }
+
     // A left click at a point of the window (its own coordinates), then a short message loop.
     void clickAt (juce::Component& window, juce::Point<float> p)
     {

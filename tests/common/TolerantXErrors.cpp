@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <mutex>
 
 namespace
@@ -26,16 +27,33 @@ namespace
         return 0;
     }
 
-    struct Installer
-    {
-        Installer() { XSetErrorHandler (tolerantHandler); }
-    } installer;
-
     Display* ownDisplay()
     {
         static Display* display = XOpenDisplay (nullptr);
         return display;
     }
+
+    struct Installer
+    {
+        Installer()
+        {
+            XSetErrorHandler (tolerantHandler);
+
+            // On a desktop a window manager created the extended window-manager atoms long before
+            // any program started; on a bare virtual X server nobody has. JUCE looks some of them
+            // up only once, when it opens its display, and without them never states a window's
+            // type or state, also not once a test has started a window manager.
+            if (auto* display = ownDisplay())
+            {
+                for (const char* name : { "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_HIDDEN",
+                                          "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_WINDOW_TYPE",
+                                          "_NET_WM_WINDOW_TYPE_NORMAL" })
+                    XInternAtom (display, name, False);
+
+                XSync (display, False);
+            }
+        }
+    } installer;
 }
 
 namespace xtest

@@ -445,6 +445,40 @@ TEST_F (LockFilesTest, CountAndListSeeOnlyTheirOwnKind)
     }
 }
 
+#if ! JUCE_WINDOWS
+TEST_F (LockFilesTest, NamesThatAreNotUtf8AreNeverListed)
+{
+    // A file name is the bytes its creator chose. JUCE's decoder reads overlong forms and, making
+    // a string of a name written with them, writes past the string's end.
+    plant (4, "lumora_a.lock", 0);
+    std::string overlong;
+    for (int i = 0; i < 40; ++i)
+        overlong += "\xc0\xbc";
+    const std::string names[] = { "lumora_\xc3\xb1.lock", "lumora_" + overlong + ".lock", "lumora_" + std::string (80, '\xc0') + ".lock",
+                                  "lumora_\xed\xa0\x80.lock", "lumora_\xd8" };
+    // Removed by name before the environment clears the folder through JUCE.
+    struct Planted
+    {
+        ~Planted() { for (const auto& p : paths) ::unlink (p.c_str()); }
+        std::vector<std::string> paths;
+    } planted;
+
+    for (const auto& name : names)
+    {
+        planted.paths.push_back (folder (4).getFullPathName().toStdString() + "/" + name);
+        const int fd = ::open (planted.paths.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE (fd, 0) << name;
+        ::close (fd);
+    }
+
+    std::vector<juce::String> listed;
+    for (const auto& file : LinkLockFiles::listLockFiles (4, Kind::lumora))
+        listed.push_back (file.getFileName());
+    std::sort (listed.begin(), listed.end());
+    EXPECT_EQ (listed, (std::vector<juce::String> { "lumora_a.lock", juce::String::fromUTF8 ("lumora_\xc3\xb1.lock") }));
+}
+#endif
+
 TEST_F (LockFilesTest, HeartbeatIntoMissingFolderFailsQuietly)
 {
     struct Case

@@ -48,18 +48,31 @@ namespace
     };
 }
 
-TEST (HelpWindowPlacement, BesideTheEditorCentredAndNeverClamped)
+TEST (HelpWindowPlacement, LeftOfTheEditorElseRightAndAlwaysWithinTheUserArea)
 {
-    const struct { R editor; int w, h; R expected; } cases[] = {
-        { { 700, 200, 400, 500 }, 340, 426, { 356, 237, 340, 426 } },
-        { { 100, 50, 300, 300 },  340, 426, { -244, -13, 340, 426 } },   // partly off screen
-        { { 0, 0, 10, 11 },       340, 426, { -344, -207, 340, 426 } },  // -415 / 2 truncates toward zero
-        { { 900, 40, 500, 427 },  340, 426, { 556, 40, 340, 426 } },
-        { { 0, 300, 250, 300 },   200, 101, { -204, 399, 200, 101 } },
+    const R screen { 0, 0, 1920, 1080 };
+    const struct { R editor; int w, h; R area; R expected; } cases[] = {
+        { { 700, 200, 400, 500 },  340, 426, screen, { 356, 237, 340, 426 } },
+        { { 900, 40, 500, 427 },   340, 426, screen, { 556, 40, 340, 426 } },
+        // No room on the left: on the right, and no higher than the area's top.
+        { { 100, 50, 300, 300 },   340, 426, screen, { 404, 0, 340, 426 } },
+        { { 0, 0, 10, 11 },        340, 426, screen, { 14, 0, 340, 426 } },     // -415 / 2 truncates toward zero
+        { { 0, 300, 250, 300 },    200, 101, screen, { 254, 399, 200, 101 } },
+        // Near the bottom: lifted into the area.
+        { { 1600, 900, 320, 200 }, 340, 426, screen, { 1256, 654, 340, 426 } },
+        // A panel along the top: the area starts below it.
+        { { 800, 30, 300, 300 },   340, 426, { 0, 30, 1920, 1050 }, { 456, 30, 340, 426 } },
+        // A second display to the right of the first: its own left edge counts.
+        { { 1950, 100, 300, 300 }, 340, 426, { 1920, 0, 1280, 1024 }, { 2254, 37, 340, 426 } },
+        // Room on neither side: against the area's left edge, over the editor.
+        { { 100, 0, 600, 600 },    340, 426, { 0, 0, 800, 600 }, { 0, 87, 340, 426 } },
+        // Larger than the area: its top-left corner stays in view.
+        { { 0, 0, 100, 100 },      340, 426, { 0, 0, 300, 300 }, { 0, 0, 340, 426 } },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (HelpWindow::placementBeside (c.editor, c.w, c.h), c.expected) << c.editor.toString();
+        EXPECT_EQ (HelpWindow::placementBeside (c.editor, c.w, c.h, c.area), c.expected)
+            << c.editor.toString() << " in " << c.area.toString();
 }
 
 TEST_F (HelpWindowOnScreen, BuiltOnTheDesktopHiddenWithTheNoActivateFlags)
@@ -101,6 +114,33 @@ TEST_F (HelpWindowOnScreen, BuiltOnTheDesktopHiddenWithTheNoActivateFlags)
     EXPECT_EQ (window.getName(), "Help");
 }
 
+TEST_F (HelpWindowOnScreen, ThePanelHasItsSizeWhenTheWindowTakesIt)
+{
+    // The window fits itself to its content as it takes it: content without a size makes JUCE
+    // assert (juce_ResizableWindow.cpp) and sizes the window to nothing for a moment.
+    struct SizeWhenTaken : juce::ComponentListener
+    {
+        void componentParentHierarchyChanged (juce::Component& c) override
+        {
+            if (c.getParentComponent() != nullptr && ! taken)
+            {
+                taken = true;
+                size = c.getBounds().withZeroOrigin();
+            }
+        }
+
+        bool taken = false;
+        R size;
+    } listener;
+
+    panel.addComponentListener (&listener);
+    HelpWindow window (panel);
+    panel.removeComponentListener (&listener);
+
+    ASSERT_TRUE (listener.taken);
+    EXPECT_EQ (listener.size, R (0, 0, 340, 400));
+}
+
 TEST_F (HelpWindowOnScreen, OpensHidesAndReopensBesideTheEditor)
 {
     HostWindow host ({ 700, 200, 400, 500 });
@@ -125,12 +165,13 @@ TEST_F (HelpWindowOnScreen, OpensHidesAndReopensBesideTheEditor)
     EXPECT_EQ (window.getContentComponent(), &panel);
     EXPECT_TRUE (window.isOnDesktop());
 
-    // Shown again beside the editor's new place, even partly off screen.
+    // Shown again beside the editor's new place: near the screen's left edge (1920 x 1080, no
+    // panels), on the editor's right and no higher than the screen's top.
     host.setBounds (100, 50, 300, 300);
     window.showBeside (host, false);
     pump();
     EXPECT_TRUE (window.isVisible());
-    EXPECT_EQ (window.getBounds(), R (-244, 50 + (300 - h) / 2, 340, h));
+    EXPECT_EQ (window.getBounds(), R (404, 0, 340, h));
     EXPECT_TRUE (waitFor ([&] { return xtest::noActivateFlagOf (windowIdOf (window)) == 1; }));
 
     window.setVisible (false);

@@ -1,7 +1,9 @@
 // What a host may hand each module that it should not: saved states with a broken trailing
-// section of the framework's own, and blocks longer than it announced.
+// section of the framework's own or XML that once got through the state screen, and blocks
+// longer than it announced.
 #include "Bundles.h"
 #include "HostFixture.h"
+#include "common/HostileStates.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,49 @@ TEST_P (HostileHost, StateWithAnImpossiblePrivateSectionSizeChangesNothing)
     // The carrier itself, unharmed, loads.
     plugin->setStateInformation (carrierState.getData(), (int) carrierState.getSize());
     EXPECT_NEAR (plugin->getParameters()[0]->getValue(), source->getParameters()[0]->getValue(), 1.0e-4f);
+}
+
+TEST_P (HostileHost, StatesThatOnceGotThroughTheScreenChangeNothing)
+{
+    auto plugin = load();
+    auto reload = load();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_NE (reload, nullptr);
+    plugin->getParameters()[0]->setValueNotifyingHost (0.3f);
+    plugin->prepareToPlay (48000.0, 256);
+
+    // The module's own state names its root element and its parameters.
+    juce::MemoryBlock before;
+    plugin->getStateInformation (before);
+    const auto own = componentBytes (before);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (own.getData(), (int) own.getSize());
+    ASSERT_NE (xml, nullptr);
+    ASSERT_NE (xml->getChildByName ("PARAM"), nullptr);
+    const auto root = xml->getTagName().toStdString();
+    const auto param = xml->getChildByName ("PARAM")->getStringAttribute ("id").toStdString();
+
+    for (const auto& c : HostileStates::all (root, param))
+    {
+        SCOPED_TRACE (c.name);
+        const auto hostState = hostStateWith (c.blob);
+        plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+        juce::MemoryBlock after;
+        plugin->getStateInformation (after);
+        EXPECT_EQ (after, before);
+
+        // It keeps processing, and what it saves reloads to the same state.
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> buffer (2, 256);
+        fillSignal (buffer, 0);
+        plugin->processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+        EXPECT_EQ (roundTripState (*plugin, *reload), before);
+    }
+
+    plugin->releaseResources();
 }
 
 TEST_P (HostileHost, BlockLongerThanAnnouncedComesOutAsInShorterBlocks)

@@ -2,6 +2,7 @@
 // the saved state, and what it publishes into the link record.
 #include "LinkSandbox.h"
 
+#include "common/EarlierStates.h"
 #include "common/LinkTimerTestAccess.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
@@ -279,6 +280,21 @@ TEST_F (LumoraProcessor, SavedStateRoundTripsExactly)
     EXPECT_EQ (xml->getTagName(), "PARAMETERS");
     for (auto* attribute : { "uiScale", "editorWidth", "tooltipsOn", "isSpanish", "meterHold" })
         EXPECT_TRUE (xml->hasAttribute (attribute)) << attribute;
+}
+
+TEST_F (LumoraProcessor, StatesSavedByEarlierBuildsLoadAndSaveAsTheyWere)
+{
+    expectEarlierStatesSaveBackAsTheyWere<LumoraAudioProcessor> ("pair_state", { "real-lumora-default", "real-lumora-changed" });
+
+    const auto saved = corpusInput ("pair_state", "real-lumora-changed");
+    LumoraAudioProcessor p;
+    p.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_FLOAT_EQ (p.getGainDb(), -12.5f);
+    EXPECT_TRUE (p.isBypassed());
+    EXPECT_EQ (p.getLinkId(), 7);
+    EXPECT_EQ (p.uiScale.load(), 1.25f);
+    EXPECT_EQ (p.editorWidth.load(), 450);
+    EXPECT_TRUE (p.isSpanish.load() && p.tooltipsOn.load() && p.meterHold.load());
 }
 
 TEST_F (LumoraProcessor, StateLoadJumpsTheGainOnTheNextBlock)

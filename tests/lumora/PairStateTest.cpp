@@ -3,6 +3,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "common/CommaDecimalLocale.h"
+#include "common/HostileStates.h"
 #include "common/StandInProcessor.h"
 
 #include <gtest/gtest.h>
@@ -226,7 +227,7 @@ TEST (PairState, OnlyAPairStateChangesAnything)
     const std::string entityBomb = "<!DOCTYPE PARAMETERS [<!ENTITY a \"aaaaaaaaaa\">]><PARAMETERS editorWidth=\"600\">&a;</PARAMETERS>";
 
     struct Case { const char* what; juce::MemoryBlock blob; bool accepted; };
-    const Case cases[] = {
+    std::vector<Case> cases {
         { "the tree's root", blobOf (stateWith ("editorWidth", "600")), true },
         { "root in other letter case", blobOf (stateWith ("editorWidth", "600", "Parameters")), true },
         { "another root", blobOf (stateWith ("editorWidth", "600", "Parameterz")), false },
@@ -235,6 +236,8 @@ TEST (PairState, OnlyAPairStateChangesAnything)
         { "declarations", blobOfText (entityBomb), false },
         { "empty", juce::MemoryBlock(), false },
     };
+    for (auto& c : HostileStates::all ("PARAMETERS", "gain"))
+        cases.push_back ({ c.name, c.blob, false });
 
     for (const auto& c : cases)
     {

@@ -1,10 +1,15 @@
 // Screening of saved-state blobs before they reach JUCE's XML parser.
 #include "shared/state/StateXml.h"
+#include "shared/state/StrictUtf8.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "common/CommaDecimalLocale.h"
+#include "common/HostileStates.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -36,17 +41,90 @@ namespace
 
 TEST (StateXml, AcceptsWhatJuceWrites)
 {
+    // Everything the writer escapes: markup characters, line breaks and tabs, and every
+    // character beyond ASCII (written as numbers), up to the last plane.
+    const auto spanish = juce::String::fromUTF8 ("Configuraci\xc3\xb3n: a\xc3\xb1o, \xe2\x82\xac, \xf0\x9f\x8e\x9a\xf4\x8f\xbf\xbf");
     juce::XmlElement root ("Parameters");
     root.setAttribute ("editorWidth", 432);
+    root.setAttribute ("note", spanish + " <&\"'>\n\t\x01");
+    for (int i = 0; i < 2000; ++i)
+        root.setAttribute ("k" + juce::String (i), i);
     auto* child = root.createNewChildElement ("PARAM");
     child->setAttribute ("id", "gainL");
     child->setAttribute ("value", "a > b");
+    child->setAttribute ("base64:blob", "not base64");
+    root.createNewChildElement ("TEXT")->addTextElement (spanish + " <&>\n");
     juce::MemoryBlock blob;
     juce::AudioProcessor::copyXmlToBinary (root, blob);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <";
+    ASSERT_EQ (std::string (static_cast<const char*> (blob.getData()) + 8, declaration.size()), declaration);
 
     auto parsed = StateXml::parseBinary (blob.getData(), (int) blob.getSize());
     ASSERT_NE (parsed, nullptr);
     EXPECT_TRUE (parsed->isEquivalentTo (&root, false));
+    EXPECT_EQ (parsed->getStringAttribute ("note"), spanish + " <&\"'>\n\t\x01");
+}
+
+TEST (StateXml, AcceptsPlainXmlWrittenByOthers)
+{
+    // Text beyond ASCII as UTF-8 itself, single quotes, white space around the root and inside
+    // tags, no declaration, character numbers in hexadecimal.
+    const std::string texts[] = {
+        "<Parameters languageSpanish=\"1\" note=\"Configuraci\xc3\xb3n \xe2\x82\xac \xf0\x9f\x8e\x9a\"/>",
+        "\n <Parameters note='a&#x3C;b&#X3e;&#10;'>\n  <PARAM id = \"gainL\"\tvalue=\"-7.0\" />\n\xc3\xb1</Parameters >\n",
+        "<?xml version=\"1.0\"?><r/>",
+    };
+
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text);
+        const auto blob = HostileStates::frame (text);
+        EXPECT_NE (StateXml::parseBinary (blob.getData(), (int) blob.getSize()), nullptr);
+    }
+}
+
+TEST (StateXml, StrictUtf8)
+{
+    struct Case { const char* what; std::string bytes; bool valid; };
+    const Case cases[] = {
+        { "ASCII and NUL", std::string ("a\0b", 3), true },
+        { "U+0080 and U+07FF", "\xc2\x80\xdf\xbf", true },
+        { "U+0800 and U+D7FF", "\xe0\xa0\x80\xed\x9f\xbf", true },
+        { "U+E000 and U+FFFF", "\xee\x80\x80\xef\xbf\xbf", true },
+        { "U+10000 and U+10FFFF", "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", true },
+        { "overlong '<'", "\xc0\xbc", false },
+        { "overlong C1", "\xc1\xbf", false },
+        { "overlong three bytes", "\xe0\x9f\xbf", false },
+        { "overlong four bytes", "\xf0\x8f\xbf\xbf", false },
+        { "high surrogate", "\xed\xa0\x80", false },
+        { "low surrogate", "\xed\xbf\xbf", false },
+        { "past U+10FFFF", "\xf4\x90\x80\x80", false },
+        { "F5 lead", "\xf5\x80\x80\x80", false },
+        { "FF", "\xff", false },
+        { "lone continuation", "a\x80", false },
+        { "cut short inside", "\xe2\x82" "a", false },
+        { "cut short at the end", "a\xd8", false },
+        { "four-byte cut short at the end", "\xf0\x9f\x8e", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (StrictUtf8::isValid (c.bytes.data(), c.bytes.size()), c.valid);
+    }
+}
+
+// The screen alone (no parser runs, so that a state the parser would hang or crash on only
+// fails the expectation).
+TEST (StateXml, ScreenRefusesEveryWayThroughItOnceHad)
+{
+    for (const auto& c : HostileStates::all ("Parameters", "gainL"))
+    {
+        SCOPED_TRACE (c.name);
+        const auto* text = static_cast<const char*> (c.blob.getData()) + 8;
+        const auto* end = text + c.blob.getSize() - 8;
+        EXPECT_FALSE (StateXml::isSafeToParse (text, (size_t) (std::find (text, end, '\0') - text)));
+    }
 }
 
 TEST (StateXml, RefusesHostileOrBrokenBlobs)
@@ -67,6 +145,22 @@ TEST (StateXml, RefusesHostileOrBrokenBlobs)
         { "oversized", blobOfText ("<r a=\"" + std::string ((size_t) StateXml::maxBlobBytes, 'x') + "\"/>") },
         { "wrong magic", [] { auto b = blobOfText ("<r/>"); static_cast<char*> (b.getData())[0] = 0; return b; }() },
         { "header only", juce::MemoryBlock (8, true) },
+        { "CDATA", blobOfText ("<r><![CDATA[<a>]]></r>") },
+        { "processing instruction inside", blobOfText ("<r><?x?></r>") },
+        { "declaration not at the start", blobOfText (" <?xml version=\"1.0\"?><r/>") },
+        { "byte-order mark", blobOfText ("\xef\xbb\xbf<r/>") },
+        { "text before the root", blobOfText ("x<r/>") },
+        { "a second root", blobOfText ("<r/><r/>") },
+        { "a closing tag first", blobOfText ("</r><r/>") },
+        { "an unclosed root", blobOfText ("<r>") },
+        { "a name beyond ASCII", blobOfText ("<r\xc3\xb1/>") },
+        { "a vertical tab in a tag", blobOfText ("<r\va=\"1\"/>") },
+        { "a space after '<'", blobOfText ("< r/>") },
+        { "a named reference in capitals", blobOfText ("<r a=\"&AMP;\"/>") },
+        { "character number 0", blobOfText ("<r a=\"&#0;\"/>") },
+        { "thirteen decimal digits", blobOfText ("<r a=\"&#0000000000065;\"/>") },
+        { "nine hexadecimal digits", blobOfText ("<r a=\"&#x000000041;\"/>") },
+        { "an undeclared entity", blobOfText ("<r>&x;</r>") },
     };
 
     for (const auto& c : cases)

@@ -2,6 +2,8 @@
 // steps Tessik takes after a load.
 #include "TessikTestSupport.h"
 
+#include "common/EarlierStates.h"
+#include "common/HostileStates.h"
 #include "common/LinkTimerTestAccess.h"
 
 using namespace tessiktest;
@@ -75,6 +77,20 @@ TEST_F (TessikState, RoundTripsExactly)
     EXPECT_EQ (again, saved);
 }
 
+TEST_F (TessikState, StatesSavedByEarlierBuildsLoadAndSaveAsTheyWere)
+{
+    expectEarlierStatesSaveBackAsTheyWere<TessikAudioProcessor> ("pair_state", { "real-tessik-default", "real-tessik-changed" });
+
+    const auto saved = corpusInput ("pair_state", "real-tessik-changed");
+    TessikAudioProcessor tessik;
+    tessik.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_FLOAT_EQ (raw (tessik, "trim"), 4.2f);
+    EXPECT_EQ (tessik.getPendingLinkId(), 12);
+    EXPECT_EQ (tessik.uiScale.load(), 0.75f);
+    EXPECT_EQ (tessik.editorWidth.load(), 700);
+    EXPECT_TRUE (tessik.isSpanish.load());
+}
+
 TEST_F (TessikState, LoadRulesScreenWhatTheHostHandsBack)
 {
     struct Case
@@ -91,7 +107,7 @@ TEST_F (TessikState, LoadRulesScreenWhatTheHostHandsBack)
 
     // Before each load: trim -2, width 333, scale 1.5, hold off.
     const auto attrs = juce::String ("uiScale=\"0.75\" editorWidth=\"500\" tooltipsOn=\"1\" isSpanish=\"0\" meterHold=\"1\"");
-    const Case cases[] = {
+    std::vector<Case> cases {
         { "plain state", blobOf (stateXml ("3.5", "7", "0", attrs)), true, 3.5f, 7, 500, 0.75f, true },
         { "root in other letter case", blobOf ("<parameters editorWidth=\"350\"><PARAM id=\"trim\" value=\"1\"/></parameters>"),
           true, 1.0f, -1, 350, 1.5f, false },
@@ -111,6 +127,8 @@ TEST_F (TessikState, LoadRulesScreenWhatTheHostHandsBack)
         { "nesting too deep", rawBlob ("<PARAMETERS>" + juce::String::repeatedString ("<a>", 200)
                                        + juce::String::repeatedString ("</a>", 200) + "</PARAMETERS>"), false, 0, 0, 0, 0, false },
     };
+    for (auto& c : HostileStates::all ("PARAMETERS", "trim"))
+        cases.push_back ({ c.name, c.blob, false, 0, 0, 0, 0, false });
 
     for (const auto& c : cases)
     {

@@ -9,24 +9,14 @@ namespace
 {
     using R = juce::Rectangle<int>;
 
-    template <typename T>
-    T* findOnDesktop()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = dynamic_cast<T*> (desktop.getComponent (i)))
-                return c;
-        return nullptr;
-    }
-
     class EditorWindows : public OnScreenTest
     {
     protected:
         // The editor as the host shows it: a window of its own on the desktop.
-        void openOnDesktop()
+        void openOnDesktop (juce::Point<int> position = { 600, 100 })
         {
             rig.open();
-            rig.editor->setTopLeftPosition (600, 100);
+            rig.editor->setTopLeftPosition (position);
             rig.editor->addToDesktop (0);
             rig.editor->setVisible (true);
             testloop::run (30);
@@ -91,11 +81,16 @@ TEST_F (EditorWindows, TheAnalyserReopensWithTheNextEditorAsTheUserLeftIt)
     EXPECT_TRUE (rig.processor->analyserOpen.load());
     EXPECT_EQ (findOnDesktop<AnalyserWindow>(), nullptr);
 
-    openOnDesktop();
+    // The next editor elsewhere: built first, then shown, as a host does. Once it is on
+    // screen the window stands beside it, not where the editor was before it had a place.
+    openOnDesktop ({ 300, 60 });
     auto* window = findOnDesktop<AnalyserWindow>();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
     EXPECT_TRUE (rig.find<WXButton> ("graphicButton").getToggleState());
+    const auto plugin = rig.editor->getScreenBounds();
+    EXPECT_TRUE (testloop::run (2000, [&] { return window->getX() == plugin.getRight() + 4; })) << window->getX();
+    EXPECT_EQ (window->getY(), plugin.getY() + (plugin.getHeight() - window->getHeight()) / 2);
 
     // Closed while the window exists but is hidden: not reopened.
     clickGraphic();
@@ -169,7 +164,7 @@ TEST_F (EditorWindows, HelpButtonShowsAndHidesTheHelpWindowBesideThePluginWindow
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
     const auto plugin = rig.editor->getScreenBounds();
-    EXPECT_EQ (window->getBounds(), HelpWindow::placementBeside (plugin, window->getWidth(), window->getHeight()));
+    EXPECT_EQ (window->getBounds(), HelpWindow::placementBeside (plugin, window->getWidth(), window->getHeight(), userAreaAround (*rig.editor)));
     EXPECT_EQ (window->getName(), "Help");
 
     press (help);

@@ -2,6 +2,7 @@
 // child with a CPU, wall-clock and memory limit, so a blob that would hang the host, blow its
 // stack or eat its memory fails the test instead of taking the test program down.
 #include "StateTestSupport.h"
+#include "common/HostileStates.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,18 @@ namespace
         cases.push_back ({ "self-referencing entity", []
         {
             return frameText ("<!DOCTYPE P [<!ENTITY a \"x&a;\">]><Parameters editorWidth=\"&a;\"/>");
+        }, Outcome::refused, nullptr });
+
+        // The ways through the screen in front of the parser, each refused whole.
+        for (auto& c : HostileStates::all ("Parameters", "gainL"))
+            cases.push_back ({ c.name, [blob = c.blob] { return blob; }, Outcome::refused, nullptr });
+
+        // A DTD behind overlong '<' and '>', whose 200 KiB entity is referenced 10000 times.
+        cases.push_back ({ "overlong DTD with entity expansion", []
+        {
+            const std::string lt = "\xc0\xbc", gt = "\xc0\xbe";
+            return HostileStates::frame (lt + "!DOCTYPE r [" + lt + "!ENTITY x \"" + std::string (200 * 1024, 'x') + "\"" + gt + "]"
+                                         + gt + "<Parameters note=\"" + HostileStates::repeated ("&x;", 10000) + "\"/>");
         }, Outcome::refused, nullptr });
 
         cases.push_back ({ "200000 nested elements", []

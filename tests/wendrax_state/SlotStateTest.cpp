@@ -1,5 +1,6 @@
 // Slots A, B and C, the settings members and the saved state of the Wendrax processor.
 #include "StateTestSupport.h"
+#include "common/EarlierStates.h"
 
 #include <gtest/gtest.h>
 
@@ -515,6 +516,28 @@ TEST (WendraxStateLoad, SlotChildrenFillTheirSlotsAndLeaveTheLiveTree)
         for (int s = 0; s < 3; ++s)
             EXPECT_EQ (marker (*q, s), marker (*p, s)) << "slot " << s << " after a second load";
     }
+}
+
+TEST (WendraxStateLoad, StatesSavedByEarlierBuildsLoadAndSaveAsTheyWere)
+{
+    expectEarlierStatesSaveBackAsTheyWere<Processor> ("wendrax_state", { "real-default", "real-slots-spanish" });
+
+    // That one in Spanish, with links, analyser settings and slot B live.
+    auto p = std::make_unique<Processor>();
+    const auto saved = corpusInput ("wendrax_state", "real-slots-spanish");
+    p->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (p->languageSpanish.load() && p->tooltipsEnabled.load());
+    EXPECT_EQ (p->editorWidth.load(), 432);
+    EXPECT_EQ (p->linkGain.load(), 1);
+    EXPECT_EQ (p->linkPan.load(), -1);
+    EXPECT_EQ (p->analyserWinX.load(), -200);
+    EXPECT_EQ (p->getActiveSlot(), 1);
+    EXPECT_FLOAT_EQ (raw (*p, "gainR"), 3.0f);
+    EXPECT_FLOAT_EQ (raw (*p, "rotation"), 20.0f);
+    ASSERT_TRUE (p->switchToSlot (0));
+    EXPECT_FLOAT_EQ (raw (*p, "gainL"), -7.5f);
+    ASSERT_TRUE (p->switchToSlot (2));
+    EXPECT_FLOAT_EQ (raw (*p, "bypass"), 1.0f);
 }
 
 TEST (WendraxStateLoad, RootNamesAndFramingDecideWhetherAStateLoads)

@@ -408,6 +408,18 @@ namespace
 
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
     };
+
+    // Shows the window and opens the knob's editor with the keyboard focus; null when either
+    // does not happen.
+    juce::TextEditor* openFocusedEditor (FocusWindow& window)
+    {
+        window.toFront (true);
+        runLoop (300, [&] { return window.isShowing(); });
+        auto* editor = window.isShowing() ? openEditor (window.knob) : nullptr;
+        if (editor == nullptr || ! runLoop (3000, [&] { return editor->hasKeyboardFocus (false); }))
+            return nullptr;
+        return editor;
+    }
 }
 
 TEST (KnobValueEditor, FocusLossCommits)
@@ -418,17 +430,45 @@ TEST (KnobValueEditor, FocusLossCommits)
     FocusWindow window;
     auto& knob = window.knob;
     knob.setValue (20.0);
-    window.toFront (true);
-    runLoop (300, [&] { return window.isShowing(); });
-    ASSERT_TRUE (window.isShowing());
-
-    auto* editor = openEditor (knob);
-    ASSERT_NE (editor, nullptr);
-    ASSERT_TRUE (runLoop (3000, [&] { return editor->hasKeyboardFocus (false); }))
-        << "the editor did not get the keyboard focus";
+    auto* editor = openFocusedEditor (window);
+    ASSERT_NE (editor, nullptr) << "the editor did not open with the keyboard focus";
     editor->insertTextAtCaret ("64");
 
     window.other.grabKeyboardFocus();
     EXPECT_TRUE (runLoop (3000, [&] { return editorGone (knob); }));
     EXPECT_DOUBLE_EQ (knob.getValue(), 64.0);
+}
+
+TEST (KnobValueEditor, ClosingLeavesNoWindowWithoutItsLook)
+{
+    // The editor's look goes with the editor. A window that still used it (the text editor's
+    // own right-click menu) would lose its look under it, which JUCE asserts on
+    // (juce_LookAndFeel.cpp).
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+
+    FocusWindow window;
+    auto& knob = window.knob;
+    auto* editor = openFocusedEditor (window);
+    ASSERT_NE (editor, nullptr) << "the editor did not open with the keyboard focus";
+
+    const juce::ModifierKeys rightButton (juce::ModifierKeys::rightButtonModifier);
+    editor->mouseDown (mouseEvent (*editor, 10, 10, rightButton));
+    editor->mouseUp (mouseEvent (*editor, 10, 10, rightButton));
+    runLoop (50);
+
+    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, juce::LookAndFeel*>> looks;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        looks.emplace_back (desktop.getComponent (i), &desktop.getComponent (i)->getLookAndFeel());
+
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (runLoop (2000, [&] { return editorGone (knob); }));
+
+    for (auto& [component, look] : looks)
+        if (component != nullptr)
+            EXPECT_EQ (&component->getLookAndFeel(), look) << component->getName();
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    runLoop (50);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/help/HoverTooltipWindow.h"
 #include "shared/help/NoActivateWindow.h"
 #include "shared/widgets/KestrovanKnob.h"
 #include "wendrax/editor/AnalyserMath.h"
@@ -142,7 +143,7 @@ private:
     juce::TextButton settingsButton;
     KestrovanKnob zoomKnob, releaseKnob, relCorrKnob, relPanKnob, triangleKnob, densityKnob, inBrightKnob, outBrightKnob;
     juce::TextButton dotsButton, envelopeButton, snapButton, onTopButton;
-    juce::TooltipWindow tooltipWindow { this, 400 };
+    HoverTooltipWindow tooltipWindow { this, 400 };
     juce::OwnedArray<juce::Label> settingsLabels;
 
     // The column's children with their design bounds (190 x 400) and label font heights.

@@ -69,7 +69,7 @@ public:
     void setTooltipsEnabled (bool on);
     void applyMeterSettings (float attackMs, float releaseMs, float rmsWindowMs, float brightness);
 
-    // The red veil over the controls while the plug-in is bypassed; clicks pass through it.
+    // The grey veil (88333333) over the controls while the plug-in is bypassed; clicks pass through it.
     class BypassOverlay : public juce::Component
     {
     public:
@@ -127,6 +127,7 @@ private:
 
     // Timer duties.
     void followLoadedState();
+    void placeAnalyserBesidePlugin();
     void refreshOrderButtons();
     void refreshToggleStates();
 
@@ -206,6 +207,7 @@ private:
     bool isConstructed = false;
     juce::Rectangle<int> logoBounds;
     std::unique_ptr<AnalyserWindow> analyserWindow;
+    bool analyserPlacementPending = false;   // shown before the editor was on screen
     HelpPanel helpPanel;
     bool isSpanish = false;
     std::unique_ptr<HelpWindow> helpWindow;

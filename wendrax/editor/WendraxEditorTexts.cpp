@@ -2,6 +2,8 @@
 // the meters' shared settings.
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
+#include "shared/help/HoverTooltipWindow.h"
+
 #include <array>
 #include <type_traits>
 #include <variant>
@@ -229,7 +231,7 @@ void WendraxAudioProcessorEditor::setTooltipsEnabled (bool on)
 
     if (tooltipWindow == nullptr)
     {
-        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, 500);
+        tooltipWindow = std::make_unique<HoverTooltipWindow> (this, 500);
         tooltipWindow->setLookAndFeel (&tooltipLAF);
     }
 }

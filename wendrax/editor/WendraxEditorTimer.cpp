@@ -1,11 +1,19 @@
 // Wendrax's editor: the 16 ms timer, the slot buttons, the analyser and help buttons.
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
+#include "shared/help/PluginWindow.h"
 #include "wendrax/editor/WendraxEditorLook.h"
 
 void WendraxAudioProcessorEditor::timerCallback()
 {
     followLoadedState();
+
+    if (analyserPlacementPending && PluginWindow::isOnScreen (*this))
+    {
+        analyserPlacementPending = false;
+        if (analyserWindow != nullptr && analyserWindow->isVisible() && analyserWindow->isSnappedToPlugin())
+            placeAnalyserBesidePlugin();
+    }
 
     meterL.pushLevels (processor.getPeakDb (0), processor.getRmsDb (0));
     meterR.pushLevels (processor.getPeakDb (1), processor.getRmsDb (1));
@@ -165,16 +173,27 @@ void WendraxAudioProcessorEditor::setAnalyserShown (bool shouldBeShown)
         analyserWindow->setLanguage (processor.languageSpanish.load());
     }
 
+    // The plug-in window has its place on the screen only once the host shows it: an analyser
+    // reopened by the constructor (a host builds the editor before it shows it) is placed by the
+    // first tick after that.
     if (analyserWindow->isSnappedToPlugin())
     {
-        // Beside the plug-in window, vertically centred on it; not kept on screen.
-        const auto plugin = getTopLevelComponent()->getScreenBounds();
-        const auto w = analyserWindow->getWidth(), h = analyserWindow->getHeight();
-        analyserWindow->setBounds (plugin.getRight() + 4, plugin.getY() + (plugin.getHeight() - h) / 2, w, h);
+        if (PluginWindow::isOnScreen (*this))
+            placeAnalyserBesidePlugin();
+        else
+            analyserPlacementPending = true;
     }
 
     analyserWindow->setVisible (true);
     analyserWindow->toFront (false);
+}
+
+void WendraxAudioProcessorEditor::placeAnalyserBesidePlugin()
+{
+    // Beside the plug-in window, vertically centred on it; not kept on screen.
+    const auto plugin = PluginWindow::screenBounds (*this);
+    const auto w = analyserWindow->getWidth(), h = analyserWindow->getHeight();
+    analyserWindow->setBounds (plugin.getRight() + 4, plugin.getY() + (plugin.getHeight() - h) / 2, w, h);
 }
 
 void WendraxAudioProcessorEditor::onAnalyserClosed()

@@ -673,13 +673,13 @@ WENDRAX_INLINE void WendraxAudioProcessor::Chain::chainBody (WendraxAudioProcess
             }
 
             firstPass<true, true> (st, b, outL, outR, tmpL, tmpR, count, false,
-                             [&] (int s, int i) noexcept WENDRAX_INLINE_LAMBDA { return ahead[s][i]; });
+                             [&] (int s, int i) WENDRAX_INLINE_LAMBDA { return ahead[s][i]; });
             stereoImage (tmpL, tmpR, outL, outR, count, switches, ahead[sWidth], k, ahead[sMidGain],
                          ahead[sSideGain], ahead[sAsym], ahead[sRotation], cosR, sinR, ahead[sTrim]);
         }
         else
         {
-            auto restValue = [&] (int s, int) noexcept WENDRAX_INLINE_LAMBDA { return rest[s]; };
+            auto restValue = [&] (int s, int) WENDRAX_INLINE_LAMBDA { return rest[s]; };
             if (anyAllpass)
                 firstPass<false, true> (st, b, outL, outR, tmpL, tmpR, count, crossoverSettled, restValue);
             else

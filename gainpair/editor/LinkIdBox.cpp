@@ -1,0 +1,9 @@
+#include "gainpair/editor/LinkIdBox.h"
+
+void LinkIdBox::showPopup()
+{
+    juce::ComboBox::showPopup();
+
+    if (isPopupActive())
+        keyboardLoan.begin (*this, [this] { return isPopupActive(); });
+}
