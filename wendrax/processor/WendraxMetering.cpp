@@ -74,8 +74,7 @@ void WendraxAudioProcessor::publishOutput (const float* left, const float* right
     storeIntoRing (outFifo[1], o0, right, numSamples);
 
     // Both channels count the same samples, so their windows close together.
-    const bool windowClosed = meterL.measure (left, numSamples);
-    meterR.measure (right, numSamples);
+    const bool windowClosed = BlockMeter::measurePair (meterL, left, meterR, right, numSamples);
 
     outFifoCount.publish (total);
     outFifoWrite.store ((int) (((unsigned) o0 + (unsigned) numSamples) & (unsigned) fifoMask), std::memory_order_release);
