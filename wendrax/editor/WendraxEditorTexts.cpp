@@ -1,5 +1,6 @@
-// Wendrax's editor: English and Spanish texts, tooltips and the help panel's two toggles, and
-// the meters' shared settings.
+// Wendrax's editor: the table of its controls' texts (construction, English and Spanish side by
+// side), the language switch, tooltips, the help panel's two toggles and the meters' shared
+// settings.
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
 #include "shared/help/HoverTooltipWindow.h"
@@ -56,7 +57,7 @@ struct WendraxAudioProcessorEditor::TextRow
 
 const std::vector<WendraxAudioProcessorEditor::TextRow>& WendraxAudioProcessorEditor::textRows()
 {
-    using E = Editor;
+    using E = WendraxAudioProcessorEditor;
     constexpr auto label = Part::label, caption = Part::caption, tooltip = Part::tooltip;
 
     static const std::vector<TextRow> rows {
