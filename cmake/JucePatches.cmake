@@ -5,7 +5,7 @@
 find_program(KV_PATCH_PROGRAM patch REQUIRED)
 
 # kv_use_patched_vst3_wrapper()
-# Makes every VST3 plug-in of this directory compile JUCE's VST3 wrapper from a patched copy
+# Makes every VST3 plug-in compile JUCE's VST3 wrapper from a patched copy
 # (cmake/patches/juce-vst3-wrapper.patch: the bounds of the saved state's trailing private
 # section, blocks longer than the prepared size processed in pieces, and a closing view that
 # leaves the host's run loop to the views still open). Fails the configuration when the patch
@@ -59,9 +59,20 @@ function(kv_use_patched_vst3_wrapper)
     list(APPEND sources "${patched}")
     set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${sources}")
 
-    # The wrapper includes its neighbours as "../utility/...": found from the original folder.
-    set_source_files_properties("${patched}" PROPERTIES
-        INCLUDE_DIRECTORIES "${modules}/juce_audio_plugin_client/VST3")
+    # The wrapper includes its neighbours as "../utility/...", found from the original folder; a
+    # source file's properties belong to the targets of one folder, so each plug-in target sets
+    # them in its own (kv_compile_patched_vst3_wrapper).
+    set_property(GLOBAL PROPERTY KV_PATCHED_VST3_WRAPPER "${patched}")
+    set_property(GLOBAL PROPERTY KV_PATCHED_VST3_WRAPPER_INCLUDES "${modules}/juce_audio_plugin_client/VST3")
+endfunction()
+
+# kv_compile_patched_vst3_wrapper(<plug-in's VST3 target>)
+# Lets the target compile the patched VST3 wrapper (kv_use_patched_vst3_wrapper, called before),
+# in whichever folder it was made.
+function(kv_compile_patched_vst3_wrapper target)
+    get_property(patched GLOBAL PROPERTY KV_PATCHED_VST3_WRAPPER)
+    get_property(includes GLOBAL PROPERTY KV_PATCHED_VST3_WRAPPER_INCLUDES)
+    set_source_files_properties("${patched}" TARGET_DIRECTORY ${target} PROPERTIES INCLUDE_DIRECTORIES "${includes}")
 endfunction()
 
 # kv_use_patched_juce_modules()

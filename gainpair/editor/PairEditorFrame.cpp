@@ -4,8 +4,10 @@
 #include "gainpair/settings/LinkId.h"
 #include "gainpair/settings/PairParameters.h"
 #include "shared/widgets/KitFonts.h"
+#include "shared/widgets/OnScreen.h"
 
 #include <cmath>
+#include <tuple>
 
 PairEditorFrame::PairEditorFrame (PairPlugin p, PairEditorSources sources)
     : juce::AudioProcessorEditor (sources.parameters.processor),
@@ -339,6 +341,45 @@ void PairEditorFrame::dropInFlow()
 {
     inFlow.clear();
     inFlowLast = -999.0f;
+}
+
+void PairEditorFrame::repaintChanges()
+{
+    const auto ledColour = bypassLedColour();
+    const auto outArea = flowArea (outFlow, false), inArea = flowArea (inFlow, true);
+
+    // Dots that show move on every tick; dots that arrived or went leave their old place.
+    const bool ledChanged = ledColour != askedLedColour;
+    const bool outChanged = ! outArea.isEmpty() || outArea != askedOutFlowArea;
+    const bool inChanged = ! inArea.isEmpty() || inArea != askedInFlowArea;
+
+    if (! (ledChanged || outChanged || inChanged))
+        return;
+
+    // Back on screen after a change that was not shown: the window may show any state between,
+    // so the whole editor is repainted once.
+    const bool onScreen = isOnScreen (*this);
+    if (onScreen && ! askedOnScreen)
+        repaint();
+    askedOnScreen = onScreen;
+
+    if (! onScreen)
+        return;
+
+    if (ledChanged)
+    {
+        repaint (ledArea());
+        askedLedColour = ledColour;
+    }
+
+    for (auto [changed, area, asked] : { std::tuple (outChanged, outArea, &askedOutFlowArea),
+                                         std::tuple (inChanged, inArea, &askedInFlowArea) })
+        if (changed)
+        {
+            repaint (*asked);
+            repaint (area);
+            *asked = area;
+        }
 }
 
 float PairEditorFrame::rawParameter (const juce::String& id) const noexcept

@@ -41,7 +41,7 @@ struct PairEditorSources
     - bypassLedColour (the LED's colour now) and, optionally, languageChanged (its own texts);
     - timerCallback (the frame starts the 16 ms timer), calling the shared duties in its order:
       followLoadedState first, then feedMeter, showReadOuts, checkUiScaleDrift, runOutFlow /
-      runInFlow / dropInFlow, repaint;
+      runInFlow / dropInFlow, and last repaintChanges (with what it paints itself that changed);
     - resized and paint overrides that call the frame's first, then place or paint its own parts.
 
     What it gets: the frame's controls below (protected), layout() with the frame's bounds, the
@@ -107,6 +107,10 @@ protected:
     void runInFlow (double watchedDb);    // queue and tick the in-flow dots
     void dropInFlow();                    // no in-flow now: its dots go, the next value queues five
 
+    // The tick's last duty: repaints what of the frame's own painting changed since it was last
+    // asked for (the bypass LED's colour, the flow dots in flight), nothing while the editor is
+    // not on screen. Labels, knobs and the meter repaint their own changes.
+    void repaintChanges();
     //==============================================================================
     // Parameters as the editors read them: the raw value, 0 when the tree lacks the parameter.
     float rawParameter (const juce::String& id) const noexcept;
@@ -156,6 +160,12 @@ private:
     FlowDots inFlow;
     float inFlowLast = 0.0f;
 
+    // What repaintChanges last asked to be repainted: the LED's colour and where the dots were,
+    // and whether the editor was on screen when it last saw a change.
+    juce::Colour askedLedColour;
+    juce::Rectangle<int> askedOutFlowArea, askedInFlowArea;
+    bool askedOnScreen = true;
+
     KestrovanKnob* mainKnob = nullptr;
     KestrovanKnob* adjustableKnob = nullptr;
     PairLayout::Frame frameLayout;
@@ -175,6 +185,9 @@ private:
     void paintBypassLed (juce::Graphics&);
     void paintSoftPanels (juce::Graphics&);
     void paintFlow (juce::Graphics&, const FlowDots&, bool inward);
+    juce::Line<float> flowPath (bool inward) const;
+    juce::Rectangle<int> flowArea (const FlowDots&, bool inward) const;
+    juce::Rectangle<int> ledArea() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PairEditorFrame)
 };

@@ -62,6 +62,12 @@ void PairEditorFrame::paintBypassLed (juce::Graphics& g)
                   juce::AffineTransform::scale (s).translated (b.getX() + ledInset * s, b.getY() + ledInset * s));
 }
 
+// The icon lies inside the button's box at every scale; 2 px more hold the stroke's edge.
+juce::Rectangle<int> PairEditorFrame::ledArea() const
+{
+    return bypassButton.getBounds().expanded (2);
+}
+
 void PairEditorFrame::paintSoftPanels (juce::Graphics& g)
 {
     const auto& f = frameLayout;
@@ -80,18 +86,44 @@ void PairEditorFrame::paintOverChildren (juce::Graphics& g)
 
 void PairEditorFrame::paintFlow (juce::Graphics& g, const FlowDots& dots, bool inward)
 {
+    const auto colour = flowColourOf (plugin);
+    const auto path = flowPath (inward);
+
+    // An in-flow dot still waiting before its path (position below 0) is not drawn.
+    for (int i = 0; i < dots.count; ++i)
+        if (! inward || dots.positions[i] >= 0.0f)
+            drawFlowDot (g, colour, dots.positions[i], path.getStart(), path.getEnd());
+}
+
+// Out-flow dots run from the knob to the design's right edge, in-flow dots from its left edge to
+// the knob, along a line through the knob at pathHeight of its height.
+juce::Line<float> PairEditorFrame::flowPath (bool inward) const
+{
     const auto k = frameLayout.mainKnob.toFloat();
     const auto y = k.getY() + FlowDots::pathHeight * k.getHeight();
     const auto cx = k.getX() + 0.5f * k.getWidth();
-    const auto colour = flowColourOf (plugin);
-
-    // Out-flow dots run from the knob to the design's right edge, in-flow dots from its left edge
-    // to the knob; an in-flow dot still waiting before its path (position below 0) is not drawn.
     const auto square = frameLayout.square.toFloat();
-    const juce::Point<float> from = inward ? juce::Point<float> (square.getX(), y) : juce::Point<float> (cx, y);
-    const juce::Point<float> to = inward ? juce::Point<float> (cx, y) : juce::Point<float> (square.getRight(), y);
 
+    return inward ? juce::Line<float> (square.getX(), y, cx, y) : juce::Line<float> (cx, y, square.getRight(), y);
+}
+
+// The box around the dots drawn now, trails and heads (empty when none shows).
+juce::Rectangle<int> PairEditorFrame::flowArea (const FlowDots& dots, bool inward) const
+{
+    float from = 2.0f, to = -1.0f;
     for (int i = 0; i < dots.count; ++i)
         if (! inward || dots.positions[i] >= 0.0f)
-            drawFlowDot (g, colour, dots.positions[i], from, to);
+        {
+            from = juce::jmin (from, dots.positions[i] - FlowDots::trailLength);
+            to = juce::jmax (to, dots.positions[i]);
+        }
+
+    if (to < from)
+        return {};
+
+    const auto path = flowPath (inward);
+    const juce::Rectangle<float> box (path.getPointAlongLineProportionally (juce::jmax (0.0f, from)),
+                                      path.getPointAlongLineProportionally (to));
+    // A head is 2 px wide, a trail 0.6 px: 2 px around the path hold both.
+    return box.expanded (2.0f).getSmallestIntegerContainer();
 }

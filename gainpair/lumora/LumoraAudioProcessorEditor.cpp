@@ -119,5 +119,6 @@ void LumoraAudioProcessorEditor::timerCallback()
     else
         dropInFlow();
 
-    repaint();
+    repaintChanges();
+    repaintBadgeIfChanged();
 }

@@ -26,7 +26,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
 
     // The 16 ms tick: a loaded state, meter, read-outs, the knob's slave lock, status, letter,
-    // UI scale, flow dots, repaint.
+    // UI scale, flow dots, then what changed is repainted.
     void timerCallback() override;
 
 private:
@@ -40,6 +40,8 @@ private:
     void showRole (LinkRole);
     void paintBadge (juce::Graphics&);
     void paintCrown (juce::Graphics&, float scale);
+    LinkRole badgeShown() const noexcept;   // alone: no badge
+    void repaintBadgeIfChanged();
 
     LumoraAudioProcessor& processor;
 
@@ -47,8 +49,9 @@ private:
     KestrovanKnob gainKnob;
     std::unique_ptr<juce::SliderParameterAttachment> gainAttachment;
 
-    // Where the role badge is painted and clicked.
+    // Where the role badge is painted and clicked, and the badge last asked to be repainted.
     juce::Rectangle<float> badgeBounds;
+    LinkRole askedBadge = LinkRole::alone;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumoraAudioProcessorEditor)
 };

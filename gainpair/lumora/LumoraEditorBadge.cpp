@@ -2,6 +2,7 @@
 
 #include "gainpair/editor/PairColours.h"
 #include "shared/widgets/KitFonts.h"
+#include "shared/widgets/OnScreen.h"
 
 namespace
 {
@@ -49,11 +50,29 @@ void LumoraAudioProcessorEditor::showRole (LinkRole role)
     letterLabel.setVisible (true);
 }
 
+LinkRole LumoraAudioProcessorEditor::badgeShown() const noexcept
+{
+    const auto role = processor.getLinkRole();
+    return processor.hasMultipleInstances() && roleLookOf (role).badge ? role : LinkRole::alone;
+}
+
+void LumoraAudioProcessorEditor::repaintBadgeIfChanged()
+{
+    const auto shown = badgeShown();
+    if (shown != askedBadge && isOnScreen (*this))
+    {
+        repaint (badgeBounds.getSmallestIntegerContainer().expanded (2));   // the outline's outer half
+        askedBadge = shown;
+    }
+}
+
 void LumoraAudioProcessorEditor::paintBadge (juce::Graphics& g)
 {
-    const auto look = roleLookOf (processor.getLinkRole());
-    if (! processor.hasMultipleInstances() || ! look.badge)
+    const auto shownRole = badgeShown();
+    if (shownRole == LinkRole::alone)
         return;
+
+    const auto look = roleLookOf (shownRole);
 
     const auto s = layoutScale();
 

@@ -127,5 +127,5 @@ void TessikAudioProcessorEditor::timerCallback()
     feedMeter (processor.getPeakDb(), processor.getRmsDb());
     checkUiScaleDrift();
     runInFlow (peerGainDb);
-    repaint();
+    repaintChanges();
 }

@@ -26,19 +26,6 @@ namespace PluginWindow
         }
     }
 
-    bool isOnScreen (juce::Component& editor)
-    {
-        const auto [display, window] = nativeWindowOf (editor);
-
-        if (window == 0)
-            return false;
-
-        juce::XWindowSystemUtilities::ScopedXLock xLock;
-        XWindowAttributes attributes {};
-        return juce::X11Symbols::getInstance()->xGetWindowAttributes (display, window, &attributes) != 0
-            && attributes.map_state == IsViewable;
-    }
-
     juce::Rectangle<int> screenBounds (juce::Component& editor)
     {
         auto* top = editor.getTopLevelComponent();
@@ -61,11 +48,6 @@ namespace PluginWindow
     }
 
    #else
-
-    bool isOnScreen (juce::Component& editor)
-    {
-        return editor.getTopLevelComponent()->getPeer() != nullptr && editor.isShowing();
-    }
 
     juce::Rectangle<int> screenBounds (juce::Component& editor)
     {

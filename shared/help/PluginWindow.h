@@ -10,11 +10,6 @@
 // position (or none at all); the X server knows. Elsewhere the framework's answers stand.
 namespace PluginWindow
 {
-    // Whether the editor's window is on the screen: it has a native window, and on Linux the X
-    // server shows it (it and every window around it are mapped, so a window manager has placed
-    // the host's window).
-    bool isOnScreen (juce::Component& editor);
-
     // The screen bounds of the editor's top-level component, in the framework's logical
     // coordinates.
     juce::Rectangle<int> screenBounds (juce::Component& editor);

@@ -2,6 +2,10 @@
 #include "shared/widgets/MeterSettingsPanel.h"
 #include "shared/widgets/KitColours.h"
 #include "shared/widgets/KitFonts.h"
+#include "shared/widgets/OnScreen.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -53,11 +57,19 @@ double KestrovanMeter::now() const
 }
 
 //==============================================================================
-// The meter repaints on its timer, not on every push.
+// The meter repaints on its timer, not on every push: only the parts that moved, and nothing
+// while it is not on screen.
 void KestrovanMeter::pushLevels (float peakDb, float rmsDb)
 {
     levels.push (peakDb, rmsDb, now());
-    needsRepaint = true;
+
+    // The first push restarts the timer from the feeding editor's tick: the two then fall in the
+    // same pass of the framework's timer thread, one wake-up of the host's loop for both.
+    if (! timerFollowsFeed)
+    {
+        timerFollowsFeed = true;
+        startTimer (timerIntervalMs);
+    }
 }
 
 void KestrovanMeter::timerCallback()
@@ -65,12 +77,99 @@ void KestrovanMeter::timerCallback()
     if (! isVisible())
         return;
 
-    const bool changed = levels.tick (now());
+    levels.tick (now());
 
-    if (changed || needsRepaint)
-        repaint();
+    if (! layoutValid)
+        computeLayout();
 
-    needsRepaint = false;
+    if (! layoutValid)
+    {
+        askedOnScreen = false;
+        if (isOnScreen (*this))
+            repaint();
+        return;
+    }
+
+    const auto parts = movingParts();
+    if (parts == askedParts)
+        return;
+
+    // Back on screen after a change that was not shown: the window may show any state between,
+    // so the whole meter is repainted once.
+    const bool onScreen = isOnScreen (*this);
+    if (onScreen)
+    {
+        if (askedOnScreen)
+            repaintChangedParts (askedParts, parts);
+        else
+            repaint();
+
+        askedParts = parts;
+    }
+    askedOnScreen = onScreen;
+}
+
+bool KestrovanMeter::MovingParts::operator== (const MovingParts& o) const noexcept
+{
+    return rmsLimit == o.rmsLimit && rmsLowLimit == o.rmsLowLimit && peakLimit == o.peakLimit
+        && peakLowLimit == o.peakLowLimit && rmsClip == o.rmsClip && peakClip == o.peakClip
+        && holdShown == o.holdShown && holdY == o.holdY && holdColour == o.holdColour
+        && readoutDb == o.readoutDb && readoutText == o.readoutText && readoutOutline == o.readoutOutline;
+}
+
+KestrovanMeter::MovingParts KestrovanMeter::movingParts() const
+{
+    const auto led = ledColumn();
+    MovingParts p;
+    p.rmsLimit = led.columnLimit (levels.getRmsDb());
+    p.rmsLowLimit = led.lowZoneLimit (levels.getRmsDb());
+    p.peakLimit = led.columnLimit (levels.getPeakDb());
+    p.peakLowLimit = led.lowZoneLimit (levels.getPeakDb());
+    p.rmsClip = levels.getRmsDb() > 0.0f;
+    p.peakClip = levels.getPeakDb() > 0.0f;
+    p.holdShown = levels.showsHoldLine();
+    p.holdY = p.holdShown ? dbToY (levels.getHoldDb()) : 0.0f;
+    p.holdColour = p.holdShown ? holdLineColour() : juce::Colour();
+    p.readoutDb = levels.getHoldDb();
+    p.readoutText = levels.readoutTextColour();
+    p.readoutOutline = levels.readoutOutlineColour();
+    return p;
+}
+
+// Each part's area, old and new: the bar's rows between the levels' old and new limits, wide
+// enough for the glow of a lit row (a row at y paints from y - 1 to y + 2), the clip strips, the
+// hold line with its halo, the read-out. The areas reach a pixel past the bar on both sides: a
+// repainted area whose edge ran along the edge of the bar's outline would draw that edge's
+// pixels a shade different from a full paint.
+void KestrovanMeter::repaintChangedParts (const MovingParts& was, const MovingParts& now)
+{
+    const auto bar = layout.barArea.getSmallestIntegerContainer().expanded (1, 0);
+    const auto led = ledColumn();
+    const auto repaintRows = [&] (std::initializer_list<int> limits)
+    {
+        const int from = std::min (limits), to = std::max (limits);
+        repaint (bar.getX(), from - 2, bar.getWidth(), to - from + 6);
+    };
+
+    if (now.rmsLimit != was.rmsLimit || now.peakLimit != was.peakLimit)
+        repaintRows ({ was.rmsLimit, now.rmsLimit, was.peakLimit, now.peakLimit });
+
+    if (now.rmsLowLimit != was.rmsLowLimit || now.peakLowLimit != was.peakLowLimit)
+        repaintRows ({ was.rmsLowLimit, now.rmsLowLimit, was.peakLowLimit, now.peakLowLimit });
+
+    if (now.rmsClip != was.rmsClip || now.peakClip != was.peakClip)
+        repaint (bar.getX(), led.y, bar.getWidth(), 6);
+
+    if (now.holdShown != was.holdShown || now.holdY != was.holdY || now.holdColour != was.holdColour)
+        for (const auto* p : { &was, &now })
+            if (p->holdShown)
+                repaint (bar.getX(), (int) std::floor (p->holdY) - 3, bar.getWidth(), 7);
+
+    // The text is made only when the held level moved.
+    if (now.readoutText != was.readoutText || now.readoutOutline != was.readoutOutline
+        || (now.readoutDb != was.readoutDb
+            && MeterLevels::readoutTextFor (now.readoutDb) != MeterLevels::readoutTextFor (was.readoutDb)))
+        repaint (layout.readoutArea.getSmallestIntegerContainer().expanded (1));
 }
 
 //==============================================================================
@@ -331,6 +430,13 @@ void KestrovanMeter::paintGlow (juce::Graphics& g, const PeakColumn& peak, int y
 }
 
 //==============================================================================
+juce::Colour KestrovanMeter::holdLineColour() const noexcept
+{
+    const auto a = levels.getHoldAlpha();
+    return levels.isHoldMode() ? KitColours::accent.withMultipliedAlpha (a)
+                               : KitColours::holdLine.withAlpha (0.85f * a);
+}
+
 void KestrovanMeter::paintHoldLine (juce::Graphics& g) const
 {
     if (! levels.showsHoldLine())
@@ -338,8 +444,7 @@ void KestrovanMeter::paintHoldLine (juce::Graphics& g) const
 
     const auto y = dbToY (levels.getHoldDb());
     const auto a = levels.getHoldAlpha();
-    const auto colour = levels.isHoldMode() ? KitColours::accent.withMultipliedAlpha (a)
-                                 : KitColours::holdLine.withAlpha (0.85f * a);
+    const auto colour = holdLineColour();
     g.setColour (colour);
     g.fillRect (layout.barArea.getX() + 1.0f, y - 1.0f, layout.barArea.getWidth() - 2.0f, 2.0f);
     g.setColour (colour.withAlpha (0.25f * a));

@@ -85,10 +85,28 @@ private:
         bool glow = false;
     };
 
+    // What the moving parts look like now: the rows the two levels light in the column and in
+    // the low zone, the clip strips, the hold line and the read-out. Everything else on the
+    // meter changes only with its size, caption or settings, and those repaint it whole.
+    struct MovingParts
+    {
+        int rmsLimit = 0, rmsLowLimit = 0, peakLimit = 0, peakLowLimit = 0;
+        bool rmsClip = false, peakClip = false;
+        bool holdShown = false;
+        float holdY = 0.0f;
+        juce::Colour holdColour;
+        float readoutDb = MeterLevels::floorDb;
+        juce::Colour readoutText, readoutOutline;
+
+        bool operator== (const MovingParts&) const noexcept;
+    };
+
     // Tests drive the timer and the clock by hand.
     friend struct MeterTestAccess;
 
     void timerCallback() override;
+    MovingParts movingParts() const;
+    void repaintChangedParts (const MovingParts& was, const MovingParts& now);
     double now() const;
 
     void toggleSettingsPanel();
@@ -110,6 +128,7 @@ private:
     void paintRmsColumn (juce::Graphics&, const LedColumn&) const;
     void paintPeakColumn (juce::Graphics&, const LedColumn&) const;
     void paintGlow (juce::Graphics&, const PeakColumn&, int y, juce::Colour) const;
+    juce::Colour holdLineColour() const noexcept;
     void paintHoldLine (juce::Graphics&) const;
     void paintScale (juce::Graphics&) const;
     void paintReadout (juce::Graphics&) const;
@@ -125,7 +144,9 @@ private:
     MeterGeometry layout;
 
     MeterLevels levels;
-    bool needsRepaint = false;
+    MovingParts askedParts;       // as last asked to be repainted; the next tick repaints what differs
+    bool askedOnScreen = false;   // whether the meter was on screen when a change was last seen
+    bool timerFollowsFeed = false;
     float brightness = 84.0f;
 
     std::unique_ptr<SettingsPanel> settingsPanel;

@@ -89,7 +89,7 @@ namespace pairtest
             checkUiScaleDrift();
             runOutFlow (rawParameter ("gain"));
             runInFlow (watchedIn);
-            repaint();
+            repaintChanges();
         }
 
         juce::Colour bypassLedColour() override

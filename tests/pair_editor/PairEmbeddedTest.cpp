@@ -34,8 +34,8 @@ TEST_F (PairEmbedded, TipsShowAfter1600MsWhileTheHostKeepsTheKeyboard)
     processor.tooltipsOn = true;
     open();
 
+    const auto start = juce::Time::getMillisecondCounter();   // before the pointer comes to rest
     hover (editor->knob);
-    const auto start = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (testloop::run (6000, [&] { return shownTipIn (*editor) != nullptr; }));
     const auto waited = juce::Time::getMillisecondCounter() - start;
 

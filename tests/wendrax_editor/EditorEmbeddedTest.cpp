@@ -26,9 +26,11 @@ TEST_F (EmbeddedEditor, TipsShowAfterTheirDelayWhileTheHostKeepsTheKeyboard)
     rig.processor->tooltipsEnabled = true;
     open();
 
+    // Timed from before the pointer comes to rest: a slow run then measures a longer wait, never
+    // a shorter one than the tip's delay.
     auto& knob = rig.find<KestrovanKnob> ("delayKnobL");
-    hover (knob);
     const auto start = juce::Time::getMillisecondCounter();
+    hover (knob);
     ASSERT_TRUE (testloop::run (5000, [&] { return shownTipIn (*rig.editor) != nullptr; }));
     const auto waited = juce::Time::getMillisecondCounter() - start;
 

@@ -3,6 +3,8 @@
 #include "EditorTestSupport.h"
 #include "common/OnScreenTest.h"
 
+#include <cmath>
+
 using namespace edtest;
 
 namespace
@@ -219,4 +221,67 @@ TEST_F (EditorWindows, HelpPanelTogglesSwitchTheEditorAndAreRemembered)
     EXPECT_EQ (reopened.tooltipsToggle.getButtonText(), "Tooltips");
     EXPECT_FALSE (rig.processor->languageSpanish.load());
     EXPECT_EQ (rig.find<KestrovanKnob> ("widthKnob").getTitle(), "Width");
+}
+
+// The editor in a host's window, as Linux hosts embed it: its own native window inside the
+// host's. A host that hides a closed plug-in window (Ardour) leaves the editor alive and, as far
+// as the framework knows, showing; it must paint nothing then. Counted by a see-through child of
+// the tests' own over the whole editor, which every paint of the editor reaches.
+TEST_F (EditorWindows, NothingIsPaintedWhileTheHostHidesItsWindow)
+{
+    struct PaintCounter : juce::Component
+    {
+        int paints = 0;
+        void paint (juce::Graphics&) override { ++paints; }
+    };
+
+    rig.processor->prepareToPlay (48000.0, 512);
+    rig.open();
+
+    juce::Component host;
+    host.setBounds (600, 100, rig.editor->getWidth(), rig.editor->getHeight());
+    host.addToDesktop (0);
+    host.setVisible (true);
+    rig.editor->setTopLeftPosition (0, 0);
+    rig.editor->addToDesktop (0, host.getPeer()->getNativeHandle());
+    rig.editor->setVisible (true);
+
+    PaintCounter counter;
+    counter.setInterceptsMouseClicks (false, false);
+    counter.setBounds (rig.editor->getLocalBounds());
+    rig.editor->addAndMakeVisible (counter);
+
+    // A level that keeps moving, so that the meters move on every tick.
+    double phase = 0.0;
+    int blocks = 0;
+    const auto playWhile = [&] (int ms)
+    {
+        testloop::run (ms, [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+            const float gain = juce::Decibels::decibelsToGain (-40.0f + 4.0f * (float) (blocks++ % 10));
+            for (int i = 0; i < 512; ++i, phase += 0.13)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, i, gain * (float) std::sin (phase));
+            rig.processor->processBlock (buffer, midi);
+            return false;
+        });
+    };
+
+    testloop::run (1000, [&] { return counter.paints > 0; });
+    EXPECT_GT (counter.paints, 0) << "shown";
+
+    host.setVisible (false);
+    playWhile (100);   // what was asked before the window went
+    counter.paints = 0;
+    playWhile (300);   // some 18 ticks
+    EXPECT_EQ (counter.paints, 0) << "hidden";
+
+    host.setVisible (true);
+    testloop::run (1000, [&] { return counter.paints > 0; });
+    EXPECT_GT (counter.paints, 0) << "shown again";
+
+    rig.editor->removeChildComponent (&counter);
+    rig.editor->removeFromDesktop();
 }

@@ -13,6 +13,7 @@ struct FlowStream
     static constexpr float step = 0.007f;              // movement and timer run-down per tick
     static constexpr float releaseInterval = 0.12f;    // 18 ticks between releases
     static constexpr int maxPerChange = 5;
+    static constexpr float tailLength = 0.06f;         // of the line, behind each particle's head
 
     int count = 0;
     float positions[capacity] {};
@@ -48,4 +49,5 @@ struct LinkFlow
     int* state = nullptr;            // the row's entry in the editor's link states
     FlowStream forward, backward;
     double lastA = 0.0, lastB = 0.0; // knob values from which the next particle count is measured
+    juce::Rectangle<int> askedArea;  // where the particles were when last asked to be repainted
 };

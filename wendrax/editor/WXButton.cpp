@@ -78,6 +78,9 @@ juce::String WXButton::getTooltip()
 
 void WXButton::setToggleState (bool shouldBeOn)
 {
+    if (isOn == shouldBeOn)
+        return;
+
     isOn = shouldBeOn;
     repaint();
 }

@@ -22,7 +22,7 @@ public:
 
     juce::String getTooltip() override;
 
-    // Sets the lit state and repaints; never calls onToggle.
+    // Sets the lit state, repainting when it changes; never calls onToggle.
     void setToggleState (bool shouldBeOn);
     bool getToggleState() const noexcept { return isOn; }
 

@@ -177,6 +177,8 @@ private:
     void propagateLinkedChange (int flow, bool fromA);
     void resetLinkedPartner (int flow, bool fromA);
     void tickLinkFlows();
+    void repaintMovedParticles();
+    juce::Rectangle<int> particleArea (const LinkFlow&) const;
     void refreshKnobLinkIndicators();
     void refreshButtonLinkColours();
     void refreshGroupLinkButtons();
@@ -216,6 +218,7 @@ private:
     SmallTooltipLAF tooltipLAF;
     bool linkGuard = false;
     std::array<LinkFlow, 8> linkFlows {};
+    bool particlesAskedOnScreen = true;    // whether the editor was on screen when particles last moved
     double linkLastValues[16] { 0, 0, 0, 0, 1000, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1 };
     int linkStates[12] {};
     juce::uint32 unpushedLinkRows = 0;   // one bit per row changed here since the last push

@@ -3,6 +3,8 @@
 // draw a line between their knobs and send particles along it with every change.
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
+#include "shared/widgets/OnScreen.h"
+
 #include "wendrax/editor/WendraxEditorLook.h"
 
 #include <cmath>
@@ -72,8 +74,8 @@ namespace
     void drawFlowParticle (juce::Graphics& g, juce::Point<float> start, juce::Point<float> end, juce::Colour colour,
                            float t, int direction)
     {
-        constexpr float tailLength = 0.06f;
-        const auto tailT = direction > 0 ? juce::jmax (0.0f, t - tailLength) : juce::jmin (1.0f, t + tailLength);
+        const auto tailT = direction > 0 ? juce::jmax (0.0f, t - FlowStream::tailLength)
+                                         : juce::jmin (1.0f, t + FlowStream::tailLength);
         const auto head = start + (end - start) * t;
 
         juce::Path tail;
@@ -394,24 +396,79 @@ void WendraxAudioProcessorEditor::mirrorLinkedToggle (int state, bool on, WXButt
 
 void WendraxAudioProcessorEditor::tickLinkFlows()
 {
-    bool needsRepaint = false;
-
     for (auto& f : linkFlows)
     {
         if (*f.state == 0)
         {
-            needsRepaint = needsRepaint || f.forward.count > 0 || f.backward.count > 0;
             f.forward.clear();
             f.backward.clear();
             continue;
         }
 
-        needsRepaint = f.forward.advance (true) || needsRepaint;
-        needsRepaint = f.backward.advance (false) || needsRepaint;
+        f.forward.advance (true);
+        f.backward.advance (false);
     }
 
-    if (needsRepaint)
+    repaintMovedParticles();
+}
+
+// Only where particles were and are now: particles in flight move every tick, and a row whose
+// last particles arrived or were cleared needs their old place repainted once. Nothing while the
+// editor is not on screen; back there after such a change, the whole editor once (its window
+// may show any state between).
+void WendraxAudioProcessorEditor::repaintMovedParticles()
+{
+    const auto changed = [] (const LinkFlow& f, juce::Rectangle<int> area)
+    {
+        return f.forward.count > 0 || f.backward.count > 0 || area != f.askedArea;
+    };
+
+    std::array<juce::Rectangle<int>, 8> areas;
+    bool anyChanged = false;
+    for (size_t i = 0; i < linkFlows.size(); ++i)
+    {
+        areas[i] = particleArea (linkFlows[i]);
+        anyChanged = changed (linkFlows[i], areas[i]) || anyChanged;
+    }
+
+    if (! anyChanged)
+        return;
+
+    const bool onScreen = isOnScreen (*this);
+    if (onScreen && ! particlesAskedOnScreen)
         repaint();
+
+    if (onScreen)
+        for (size_t i = 0; i < linkFlows.size(); ++i)
+            if (auto& f = linkFlows[i]; changed (f, areas[i]))
+            {
+                repaint (f.askedArea);
+                repaint (areas[i]);
+                f.askedArea = areas[i];
+            }
+
+    particlesAskedOnScreen = onScreen;
+}
+
+// The box around a row's particles in flight, tails and heads (empty when none).
+juce::Rectangle<int> WendraxAudioProcessorEditor::particleArea (const LinkFlow& f) const
+{
+    float from = 2.0f, to = -1.0f;
+    for (const auto* s : { &f.forward, &f.backward })
+        for (int p = 0; p < s->count; ++p)
+        {
+            from = juce::jmin (from, s->positions[p] - FlowStream::tailLength);
+            to = juce::jmax (to, s->positions[p] + FlowStream::tailLength);
+        }
+
+    if (to < from)
+        return {};
+
+    const auto start = knobCentre (*f.knobA), end = knobCentre (*f.knobB);
+    const auto a = start + (end - start) * juce::jlimit (0.0f, 1.0f, from);
+    const auto b = start + (end - start) * juce::jlimit (0.0f, 1.0f, to);
+    // The head's dot is 2 px wide, the tail 0.6 px: 2 px around the path hold both.
+    return juce::Rectangle<float> (a, b).expanded (2.0f).getSmallestIntegerContainer();
 }
 
 //==============================================================================

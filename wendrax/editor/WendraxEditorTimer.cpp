@@ -2,13 +2,14 @@
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
 #include "shared/help/PluginWindow.h"
+#include "shared/widgets/OnScreen.h"
 #include "wendrax/editor/WendraxEditorLook.h"
 
 void WendraxAudioProcessorEditor::timerCallback()
 {
     followLoadedState();
 
-    if (analyserPlacementPending && PluginWindow::isOnScreen (*this))
+    if (analyserPlacementPending && isOnScreen (*this))
     {
         analyserPlacementPending = false;
         if (analyserWindow != nullptr && analyserWindow->isVisible() && analyserWindow->isSnappedToPlugin())
@@ -57,14 +58,21 @@ void WendraxAudioProcessorEditor::refreshOrderButtons()
         { apOrderButtonR, apQKnobR, apFreqKnobR, raw ("apOrder2R") > 0.5f, raw ("apPhaseR") > 0.1f },
     };
 
+    // Each button is repainted only when its text or colour changed.
     for (const auto& s : sides)
     {
-        // Compared first: a new text on every tick would allocate (the button is repainted anyway).
         if (const char* text = s.second ? "2nd" : "1st"; s.order.getText() != text)
             s.order.setText (text);
-        s.order.onColour = ! s.active ? WendraxLook::orderInactive
-                         : s.second   ? WendraxLook::violet
-                                      : WendraxLook::gold;
+
+        const auto colour = ! s.active ? WendraxLook::orderInactive
+                          : s.second   ? WendraxLook::violet
+                                       : WendraxLook::gold;
+        if (s.order.onColour != colour)
+        {
+            s.order.onColour = colour;
+            s.order.repaint();
+        }
+
         s.order.setToggleState (true);
     }
 
@@ -178,7 +186,7 @@ void WendraxAudioProcessorEditor::setAnalyserShown (bool shouldBeShown)
     // first tick after that.
     if (analyserWindow->isSnappedToPlugin())
     {
-        if (PluginWindow::isOnScreen (*this))
+        if (isOnScreen (*this))
             placeAnalyserBesidePlugin();
         else
             analyserPlacementPending = true;
