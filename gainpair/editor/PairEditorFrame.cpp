@@ -251,7 +251,7 @@ float PairEditorFrame::currentUiScale() const noexcept
 {
     // A state load already keeps the setting within its range; held here again because a
     // factor of 0 or below has no inverse.
-    return juce::jlimit (PairEditorSettings::minUiScale, PairEditorSettings::maxUiScale, settings.uiScale.load());
+    return PairSettings::uiScale.clamp (settings.uiScale.load());
 }
 
 void PairEditorFrame::applyScale (float uiScale)
@@ -267,7 +267,7 @@ void PairEditorFrame::setScaleFactor (float newHostScale)
 
 void PairEditorFrame::setUiScale (float scale)
 {
-    settings.uiScale.exchange (juce::jlimit (PairEditorSettings::minUiScale, PairEditorSettings::maxUiScale, scale));
+    settings.uiScale.exchange (PairSettings::uiScale.clamp (scale));
     applyScale (currentUiScale());
     setBounds (getX(), getY(), PairLayout::designSize, PairLayout::designSize);
 }

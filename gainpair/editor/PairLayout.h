@@ -13,8 +13,8 @@
 namespace PairLayout
 {
     constexpr int designSize = 300;
-    constexpr int minSize = PairEditorSettings::minEditorWidth;
-    constexpr int maxSize = PairEditorSettings::maxEditorWidth;
+    constexpr int minSize = PairSettings::editorWidth.minimum;
+    constexpr int maxSize = PairSettings::editorWidth.maximum;
 
     // The layout scale of a square of the given side.
     float scaleFor (int side) noexcept;

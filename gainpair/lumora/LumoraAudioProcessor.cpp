@@ -8,11 +8,6 @@
 
 namespace
 {
-    float levelDb (float linear) noexcept
-    {
-        return linear > 0.0f ? juce::jmax (20.0f * std::log10 (linear), -100.0f) : -100.0f;
-    }
-
     float gainFactor (float db) noexcept
     {
         return db > -100.0f ? std::pow (10.0f, 0.05f * db) : 0.0f;
@@ -156,29 +151,10 @@ void LumoraAudioProcessor::runBlock (juce::AudioBuffer<float>& buffer, bool host
             buffer.clear (ch, 0, numSamples);
 
     // Input metering, before any gain.
-    float peak = 0.0f;
-    float sum = 0.0f;
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        const float* data = buffer.getReadPointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float v = data[i];
-            peak = juce::jmax (peak, std::abs (v));
-            sum += v * v;
-        }
-    }
-
-    peakDb = levelDb (peak);
-    rmsSum += sum;
-    rmsCount += numSamples * numChannels;
-
-    if (rmsCount >= 512)
-    {
-        rmsDb = levelDb (std::sqrt (rmsSum / (float) rmsCount));
-        rmsSum = 0.0f;
-        rmsCount = 0;
-    }
+    const bool windowClosed = inputMeter.measure (buffer.getArrayOfReadPointers(), numChannels, numSamples);
+    peakDb = inputMeter.peakDb();
+    if (windowClosed)
+        rmsDb = inputMeter.rmsDb();
 
     // A Link ID asked for through the parameter: the timer applies it.
     const int id = getLinkId();

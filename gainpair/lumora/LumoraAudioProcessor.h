@@ -4,6 +4,7 @@
 #include "gainpair/link/GainLinkChannel.h"
 #include "gainpair/settings/PairParameters.h"
 #include "gainpair/settings/PairState.h"
+#include "shared/maths/BlockMeter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -129,8 +130,7 @@ private:
     std::atomic<float> peakDb { -60.0f };
     std::atomic<float> rmsDb { -60.0f };
 
-    float rmsSum = 0.0f;   // audio thread only
-    int rmsCount = 0;      // audio thread only
+    BlockMeter inputMeter { 512, Decibels::floorDb };   // audio thread only
 
     std::atomic<bool> hostBypassOn { false };
     std::atomic<float> displayGainDb { 0.0f };

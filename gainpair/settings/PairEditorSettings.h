@@ -1,6 +1,19 @@
 #pragma once
 
+#include "shared/state/SettingSpec.h"
+
 #include <atomic>
+
+// The keys of the pair's saved settings, the values they start with and the limits the editors
+// and a loaded state hold them within.
+namespace PairSettings
+{
+    inline constexpr SettingSpec<int> editorWidth { "editorWidth", 300, 300, 700 };   // editor side in pixels
+    inline constexpr SettingSpec<bool> tooltipsOn { "tooltipsOn", false, false, true };
+    inline constexpr SettingSpec<bool> isSpanish { "isSpanish", false, false, true };
+    inline constexpr SettingSpec<float> uiScale { "uiScale", 1.0f, 0.5f, 1.5f };     // editor zoom factor
+    inline constexpr SettingSpec<bool> meterHold { "meterHold", false, false, true };
+}
 
 // The settings that the pair's editors own but the project keeps. They live in the processor so
 // that it saves them with its state and a newly opened editor finds them. Each processor of the
@@ -9,16 +22,11 @@
 // thread; the audio thread never touches them.
 struct PairEditorSettings
 {
-    static constexpr int minEditorWidth = 300;
-    static constexpr int maxEditorWidth = 700;
-    static constexpr float minUiScale = 0.5f;
-    static constexpr float maxUiScale = 1.5f;
-
-    std::atomic<int> editorWidth { 300 };     // editor side length in pixels
-    std::atomic<bool> tooltipsOn { false };   // tooltips shown
-    std::atomic<bool> isSpanish { false };    // Spanish texts
-    std::atomic<float> uiScale { 1.0f };      // editor zoom factor
-    std::atomic<bool> meterHold { false };    // meter peak-hold mode
+    std::atomic<int> editorWidth { PairSettings::editorWidth.defaultValue };
+    std::atomic<bool> tooltipsOn { PairSettings::tooltipsOn.defaultValue };   // tooltips shown
+    std::atomic<bool> isSpanish { PairSettings::isSpanish.defaultValue };     // Spanish texts
+    std::atomic<float> uiScale { PairSettings::uiScale.defaultValue };
+    std::atomic<bool> meterHold { PairSettings::meterHold.defaultValue };     // meter peak-hold mode
 
     // Advanced by every state load once its settings are in place (PairState::load). An open
     // editor compares it on each tick and then shows the loaded settings, instead of keeping

@@ -11,11 +11,11 @@ namespace PairState
 {
     namespace
     {
-        const juce::Identifier uiScaleId ("uiScale");
-        const juce::Identifier editorWidthId ("editorWidth");
-        const juce::Identifier tooltipsOnId ("tooltipsOn");
-        const juce::Identifier isSpanishId ("isSpanish");
-        const juce::Identifier meterHoldId ("meterHold");
+        const juce::Identifier uiScaleId (PairSettings::uiScale.key);
+        const juce::Identifier editorWidthId (PairSettings::editorWidth.key);
+        const juce::Identifier tooltipsOnId (PairSettings::tooltipsOn.key);
+        const juce::Identifier isSpanishId (PairSettings::isSpanish.key);
+        const juce::Identifier meterHoldId (PairSettings::meterHold.key);
     }
 
     void write (juce::AudioProcessorValueTreeState& parameters,
@@ -79,15 +79,13 @@ namespace PairState
         {
             double scale = 0.0;
             const bool ok = StateXml::parseFiniteDouble (state.getStringAttribute (uiScaleId), scale)
-                         && scale >= PairEditorSettings::minUiScale
-                         && scale <= PairEditorSettings::maxUiScale;
-            settings.uiScale = ok ? (float) scale : 1.0f;
+                         && scale >= PairSettings::uiScale.minimum
+                         && scale <= PairSettings::uiScale.maximum;
+            settings.uiScale = ok ? (float) scale : PairSettings::uiScale.defaultValue;
         }
 
         if (state.hasAttribute (editorWidthId.toString()))
-            settings.editorWidth = juce::jlimit (PairEditorSettings::minEditorWidth,
-                                                 PairEditorSettings::maxEditorWidth,
-                                                 leadingInt (state.getStringAttribute (editorWidthId)));
+            settings.editorWidth = PairSettings::editorWidth.clamp (leadingInt (state.getStringAttribute (editorWidthId)));
 
         const auto applyFlag = [&state] (const juce::Identifier& id, std::atomic<bool>& flag)
         {

@@ -24,10 +24,10 @@ namespace PairState
     // unless it is a screened binary XML whose root tag is "PARAMETERS" in any letter case.
     std::unique_ptr<juce::XmlElement> parse (const void* data, int sizeInBytes);
 
-    // Applies the five settings of a parsed state, each only when present:
-    // "uiScale" when finite and within 0.5 .. 1.5, else 1.0; "editorWidth" as the integer its
-    // text starts with, clamped to 300 .. 700 (300 when there is no number); the three flags
-    // true when that integer is not 0.
+    // Applies the five settings of a parsed state, each only when present (limits and defaults
+    // in PairSettings): "uiScale" when finite and within its limits, else its default;
+    // "editorWidth" as the integer its text starts with, clamped to its limits (the lower one
+    // when there is no number); the three flags true when that integer is not 0.
     void applySettings (const juce::XmlElement& state, PairEditorSettings& settings);
 
     // Replaces the parameter tree (under its lock) with a parsed state. Only the children

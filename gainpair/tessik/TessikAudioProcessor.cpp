@@ -4,24 +4,14 @@
 #include "shared/plugin/EditorFactory.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
-    constexpr float silenceDb = -100.0f;
-    constexpr int rmsWindowSquares = 512;
+    constexpr float silenceDb = Decibels::floorDb;
     constexpr int maxGainedChannels = 8;
 
     constexpr float minTrimDb = -12.0f;
     constexpr float maxTrimDb = 12.0f;
-
-    // Floored at -100 dB; an overflowing sum of squares still gives a finite level.
-    float levelDb (float linear) noexcept
-    {
-        if (! (linear > 0.0f))
-            return silenceDb;
-        return std::max (20.0f * std::log10 (std::min (linear, std::numeric_limits<float>::max())), silenceDb);
-    }
 }
 
 TessikAudioProcessor::TessikAudioProcessor()
@@ -201,33 +191,12 @@ void TessikAudioProcessor::writeTotalApplied (float totalDb) noexcept
 void TessikAudioProcessor::meterOutput (const juce::AudioBuffer<float>& buffer) noexcept
 {
     // Every input channel, after the gain.
-    const int numSamples = buffer.getNumSamples();
     const int numChannels = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
-    float peak = 0.0f;
 
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        const auto* data = buffer.getReadPointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float v = data[i];
-            if (! std::isfinite (v))
-                continue;   // a NaN or infinite input sample must not wedge the meter
-
-            peak = std::max (peak, std::abs (v));
-            rmsSum += v * v;
-        }
-    }
-
-    peakDb.store (levelDb (peak));
-
-    rmsCount += numSamples * numChannels;
-    if (rmsCount >= rmsWindowSquares)
-    {
-        rmsDb.store (levelDb (std::sqrt (rmsSum / (float) rmsCount)));
-        rmsSum = 0.0f;
-        rmsCount = 0;
-    }
+    const bool windowClosed = outputMeter.measure (buffer.getArrayOfReadPointers(), numChannels, buffer.getNumSamples());
+    peakDb.store (outputMeter.peakDb());
+    if (windowClosed)
+        rmsDb.store (outputMeter.rmsDb());
 }
 
 void TessikAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -5,6 +5,7 @@
 #include "gainpair/link/LinkLockFiles.h"
 #include "gainpair/settings/PairParameters.h"
 #include "gainpair/settings/PairState.h"
+#include "shared/maths/BlockMeter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -124,9 +125,7 @@ private:
 
     DbSmoother compensationSmoother, trimSmoother;
 
-    // Audio thread only.
-    float rmsSum = 0.0f;
-    int rmsCount = 0;
+    BlockMeter outputMeter { 512, Decibels::floorDb };   // audio thread only
 
     juce::String instanceId;
 

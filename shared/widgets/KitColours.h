@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "shared/maths/Rounding.h"
 
-#include <cmath>
+#include <juce_graphics/juce_graphics.h>
 
 // Every colour of the widget kit: the knob, the meter, the meter's settings panel and the flow
 // particles. Paint code
@@ -72,6 +72,6 @@ namespace KitColours
             return 0;
         if (x >= 1.0f)
             return 255;
-        return (juce::uint8) (int) std::nearbyint ((double) (x * 255.0f));
+        return (juce::uint8) roundHalfEven ((double) (x * 255.0f));
     }
 }

@@ -1,18 +1,11 @@
 #include "shared/widgets/KnobModel.h"
 
+#include "shared/maths/Rounding.h"
+
 #include <cmath>
 
 namespace KnobModel
 {
-    namespace
-    {
-        // Rounds to the nearest integer, halves to even.
-        int roundHalfEven (double x)
-        {
-            return (int) std::nearbyint (x);
-        }
-    }
-
     float angleFor (double proportion) noexcept
     {
         return (float) proportion * sweepLength + sweepStart;

@@ -60,7 +60,7 @@ TEST_F (AnalyserOnScreen, OpensOnTheDesktopAsTheDesignSays)
     EXPECT_EQ (constrainer->getMinimumWidth(), 600);
     EXPECT_EQ (constrainer->getMaximumWidth(), 900);
     EXPECT_EQ (constrainer->getMinimumHeight(), 400 + t);
-    EXPECT_EQ (constrainer->getMaximumHeight(), AnalyserMath::roundHalfEven (1.5 * (400 + t)));
+    EXPECT_EQ (constrainer->getMaximumHeight(), roundHalfEven (1.5 * (400 + t)));
     EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 600.0 / (400 + t));
 
     // Never active, keys ignored, and the window manager is told not to give it focus.
@@ -104,8 +104,8 @@ TEST_F (AnalyserOnScreen, SettingsColumnResizesTheWindowBothWays)
 
     const struct { int width, height; R openWindow; R columnOpen; R zoomKnob; } cases[] = {
         { 600, hb, { 0, 0, 790, hb }, { 600, 0, 190, 400 }, { 7, 66, 48, 64 } },
-        { 900, AnalyserMath::roundHalfEven (1.5 * hb), { 0, 0, 1185, AnalyserMath::roundHalfEven (1.5 * hb) },
-          { 900, 0, 285, AnalyserMath::roundHalfEven (1.5 * hb) - t }, { 10, 99, 72, 96 } },
+        { 900, roundHalfEven (1.5 * hb), { 0, 0, 1185, roundHalfEven (1.5 * hb) },
+          { 900, 0, 285, roundHalfEven (1.5 * hb) - t }, { 10, 99, 72, 96 } },
     };
 
     for (const auto& c : cases)
@@ -426,7 +426,7 @@ TEST_F (AnalyserOnScreen, LanguageRewritesEveryTextAndKeepsTheScaledColumn)
 {
     auto window = open();
     click (*window, gear (*window));
-    window->setSize (1185, AnalyserMath::roundHalfEven (1.5 * (400 + titleBar (*window))));
+    window->setSize (1185, roundHalfEven (1.5 * (400 + titleBar (*window))));
     pump();
 
     auto& col = column (*window);

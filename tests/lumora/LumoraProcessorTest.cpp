@@ -207,22 +207,30 @@ TEST_F (LumoraProcessor, MeterWithoutInputChannels)
     EXPECT_EQ (p.getRmsDb(), -60.0f);
 }
 
-TEST_F (LumoraProcessor, NanInputStaysInItsSamples)
+TEST_F (LumoraProcessor, NonFiniteInputStaysInItsSamples)
 {
-    LumoraAudioProcessor p;
-    p.prepareToPlay (48000.0, 64);
-    setParam (p, "gain", 6.0f);
-    juce::AudioBuffer<float> buffer (2, 64);
-    buffer.clear();
-    buffer.setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
-    juce::MidiBuffer midi;
-    p.processBlock (buffer, midi);
-    EXPECT_TRUE (std::isfinite (buffer.getSample (1, 3)));
-    EXPECT_TRUE (std::isfinite (p.getPeakDb()));
+    for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        SCOPED_TRACE (bad);
+        LumoraAudioProcessor p;
+        p.prepareToPlay (48000.0, 64);
+        setParam (p, "gain", 6.0f);
+        juce::AudioBuffer<float> buffer (2, 256);
+        buffer.clear();
+        buffer.setSample (0, 3, bad);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+        EXPECT_TRUE (std::isfinite (buffer.getSample (1, 3)));
 
-    // The gain path keeps working for the next blocks.
-    const auto out = runConstant (p, 8000, 64, 0.5f);
-    EXPECT_NEAR (out.back(), 0.5f * std::pow (10.0f, 0.3f), 1.0e-5f);
+        // The meter leaves the sample out: the block's levels are those of the rest.
+        EXPECT_EQ (p.getPeakDb(), -100.0f);
+        EXPECT_EQ (p.getRmsDb(), -100.0f);
+
+        // The gain path keeps working for the next blocks.
+        const auto out = runConstant (p, 8000, 64, 0.5f);
+        EXPECT_NEAR (out.back(), 0.5f * std::pow (10.0f, 0.3f), 1.0e-5f);
+        EXPECT_NEAR (p.getPeakDb(), 20.0f * std::log10 (0.5f), 1.0e-4f);
+    }
 }
 
 TEST_F (LumoraProcessor, LinkIdParameterIsARequestForTheTimer)

@@ -1,34 +1,35 @@
-// The parameter layout as the processor declares it: host order, ranges, steps, defaults,
-// labels, the two frequency mappings, and each parameter reaching the block as itself.
+// The parameter layout as the processor declares it: every parameter the host lists matches its
+// row of WendraxParameters (host order, ranges, steps, defaults, units), the two frequency
+// mappings, and each parameter reaching the block as itself. What the host sees of the rows
+// themselves is pinned by the golden test.
 #include "ChainTestRig.h"
-#include "ParameterTable.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <vector>
 
-using namespace WendraxParameterTable;
-
-TEST (WendraxParameters, HostOrderRangesDefaultsAndLabels)
+TEST (WendraxParameters, HostListsEveryRowInOrder)
 {
+    using namespace WendraxParameters;
     WendraxAudioProcessor proc;
     const auto& params = proc.getParameters();
-    ASSERT_EQ (params.size(), 30);
+    ASSERT_EQ (params.size(), count);
 
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < count; ++i)
     {
-        const auto& row = hostOrder[i];
+        const auto& row = rows[i];
         SCOPED_TRACE (row.id);
         auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (params[i]);
         ASSERT_NE (withId, nullptr);
         EXPECT_EQ (withId->paramID, row.id);
         EXPECT_EQ (withId->getVersionHint(), 0);
         EXPECT_EQ (params[i]->getName (100), row.name);
-        EXPECT_EQ (params[i]->getLabel(), row.label);
+        EXPECT_EQ (params[i]->getLabel(), juce::String (row.unit != nullptr ? row.unit : ""));
         EXPECT_TRUE (params[i]->isAutomatable());
+        EXPECT_EQ (proc.parameters.getParameter (row.id), params[i]);
 
-        if (row.kind == Kind::boolean)
+        if (row.kind == Kind::toggle)
         {
             auto* b = dynamic_cast<juce::AudioParameterBool*> (params[i]);
             ASSERT_NE (b, nullptr);
@@ -41,13 +42,15 @@ TEST (WendraxParameters, HostOrderRangesDefaultsAndLabels)
         ASSERT_NE (f, nullptr);
         EXPECT_EQ (f->range.start, row.start);
         EXPECT_EQ (f->range.end, row.end);
-        EXPECT_EQ (f->range.interval, row.interval);
+        EXPECT_EQ (f->range.interval, row.step);
         EXPECT_EQ (f->range.skew, 1.0f);
         EXPECT_NEAR (f->get(), row.defaultValue, 1.0e-3f);
         EXPECT_NEAR (f->convertFrom0to1 (params[i]->getDefaultValue()), row.defaultValue, 1.0e-3f);
     }
 
-    // panR's default is the top of its range.
+    // The host's first and last, and panR's default at the top of its range.
+    EXPECT_EQ (juce::String (rows[0].id), "gainL");
+    EXPECT_EQ (juce::String (rows[count - 1].id), "monoMakerInt");
     EXPECT_EQ (proc.parameters.getParameter ("panR")->getDefaultValue(), 1.0f);
 }
 
@@ -169,7 +172,7 @@ TEST (WendraxParameters, EachParameterActsOnItsOwnPartOfTheChain)
         { "monoMakerInt", { { "monoMakerInt", 100.0f } }, bassMono (10.0).first, bassMono (10.0).second },
     };
 
-    ASSERT_EQ (std::size (rows), std::size (WendraxParameterTable::hostOrder));
+    ASSERT_EQ ((int) std::size (rows), WendraxParameters::count);
 
     for (const auto& row : rows)
     {

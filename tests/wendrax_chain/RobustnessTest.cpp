@@ -2,7 +2,6 @@
 // finite numbers, a host that skips prepareToPlay or sends a strange rate, and blocks of any
 // size. Each group below fails when its safeguard is taken out.
 #include "ChainTestRig.h"
-#include "ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +95,7 @@ TEST (WendraxRobustness, ParameterValuesThatAreNotFiniteActAsDefaults)
     // output must be what the same settings give with that parameter at its default.
     const auto input = noiseSignal (1536, 3);
 
-    for (const auto& row : WendraxParameterTable::hostOrder)
+    for (const auto& row : WendraxParameters::rows)
         for (float bad : { notANumber, infinity, -infinity })
         {
             const char* id = row.id;

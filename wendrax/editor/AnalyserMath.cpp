@@ -7,12 +7,6 @@
 
 namespace AnalyserMath
 {
-    int roundHalfEven (double x) noexcept
-    {
-        return (int) std::nearbyint (x);
-    }
-
-    //==============================================================================
     FrameSpan framesToRead (juce::uint64 readCount, juce::uint64 storedCount) noexcept
     {
         if (storedCount <= readCount)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/maths/Rounding.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -19,9 +21,6 @@ struct ScopeDot
 // own tests; the window, its display and its timer only call them.
 namespace AnalyserMath
 {
-    int roundHalfEven (double x) noexcept;
-
-    //==============================================================================
     // Reading a ring. Counts are the processor's running frame counts, which never wrap.
     constexpr int maxBacklog = 8192;       // more pending frames than this are treated as lost...
     constexpr int restartBacklog = 4096;   // ...and reading restarts this far behind the writer

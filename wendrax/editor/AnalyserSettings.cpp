@@ -4,13 +4,28 @@
 
 #include "wendrax/editor/AnalyserLook.h"
 
+namespace
+{
+    // A knob's range, step and double-click value.
+    struct KnobRange
+    {
+        double minimum, maximum, step, defaultValue;
+
+        // The limits and default of the setting behind the knob.
+        static constexpr KnobRange of (const SettingSpec<double>& setting, double step)
+        {
+            return { setting.minimum, setting.maximum, step, setting.defaultValue };
+        }
+    };
+}
+
 struct AnalyserWindow::KnobSetting
 {
     KestrovanKnob AnalyserWindow::* knob;
     juce::Rectangle<int> design;
     const char* english;
     const char* spanish;
-    double minimum, maximum, step, defaultValue;   // the release knob's: dots mode
+    KnobRange range;                               // the release knob's: dots mode
     float AnalyserWindow::* member;
     std::atomic<float> WendraxAudioProcessor::* storedAtOnce;   // else the tick writes it (or nothing)
     bool releaseTime;                                          // changes the per-tick factors
@@ -52,10 +67,11 @@ namespace
     const Texts onTopTip { "Always on Top: window stays above all other windows",
                            "Always on Top: la ventana permanece siempre encima de otras ventanas" };
 
-    // The release knob's range per scope mode.
-    struct ReleaseRange { double minimum, maximum, step, defaultValue; };
-    constexpr ReleaseRange dotsRelease { 0.05, 1.0, 0.01, 0.15 };
-    constexpr ReleaseRange envelopeRelease { 1.0, 5.0, 0.05, 1.5 };
+    // The release knob's range per scope mode: dots fade within the first second of the saved
+    // setting's range, the envelope takes the seconds above it.
+    constexpr auto& releaseSetting = WendraxSettings::analyserRelScope;
+    constexpr KnobRange dotsRelease { releaseSetting.minimum, 1.0, 0.01, releaseSetting.defaultValue };
+    constexpr KnobRange envelopeRelease { 1.0, releaseSetting.maximum, 0.05, 1.5 };
 
     void colourButton (juce::TextButton& b, bool lit, juce::Colour litText, juce::Colour unlitText,
                        juce::Colour litColour = AnalyserColours::darkGold)
@@ -78,16 +94,17 @@ namespace
 const std::vector<AnalyserWindow::KnobSetting>& AnalyserWindow::knobSettings()
 {
     using P = WendraxAudioProcessor;
+    namespace S = WendraxSettings;
+    const auto range = KnobRange::of;
     static const std::vector<KnobSetting> table {
-        { &W::zoomKnob,      { 7, 66, 48, 64 },    "Zoom",       "Zoom",       0.5,  4.0, 0.05, 1.0,  &W::zoom,          nullptr,                   false },
-        { &W::releaseKnob,   { 70, 66, 48, 64 },   "Release",    "Release",    dotsRelease.minimum, dotsRelease.maximum,
-                                                                               dotsRelease.step, dotsRelease.defaultValue, &W::releaseScope, nullptr, true },
-        { &W::densityKnob,   { 133, 66, 48, 64 },  "Density",    "Densidad",   0.1,  2.0, 0.05, 1.0,  &W::dotDensity,    &P::analyserDotDensity,    false },
-        { &W::inBrightKnob,  { 7, 134, 48, 64 },   "In Bright",  "Brillo In",  0.05, 1.0, 0.01, 0.3,  &W::inputBright,   &P::analyserInputBright,   false },
-        { &W::outBrightKnob, { 70, 134, 48, 64 },  "Out Bright", "Brillo Out", 0.1,  1.0, 0.01, 0.88, &W::outputBright,  &P::analyserOutputBright,  false },
-        { &W::triangleKnob,  { 133, 134, 48, 64 }, "Triangle",   "Triangulo",  0.0,  0.5, 0.01, 0.15, &W::triangleAlpha, &P::analyserTriangleAlpha, false },
-        { &W::relCorrKnob,   { 23, 217, 48, 64 },  "Rel Corr",   "Rel Corr",   0.05, 2.0, 0.05, 0.15, &W::releaseCorr,   nullptr,                   true },
-        { &W::relPanKnob,    { 118, 217, 48, 64 }, "Rel Pan",    "Rel Pan",    0.05, 2.0, 0.05, 0.15, &W::releasePan,    nullptr,                   true },
+        { &W::zoomKnob,      { 7, 66, 48, 64 },    "Zoom",       "Zoom",       range (S::analyserZoom, 0.05),          &W::zoom,          nullptr,                   false },
+        { &W::releaseKnob,   { 70, 66, 48, 64 },   "Release",    "Release",    dotsRelease,                            &W::releaseScope,  nullptr,                   true },
+        { &W::densityKnob,   { 133, 66, 48, 64 },  "Density",    "Densidad",   range (S::analyserDotDensity, 0.05),    &W::dotDensity,    &P::analyserDotDensity,    false },
+        { &W::inBrightKnob,  { 7, 134, 48, 64 },   "In Bright",  "Brillo In",  range (S::analyserInputBright, 0.01),   &W::inputBright,   &P::analyserInputBright,   false },
+        { &W::outBrightKnob, { 70, 134, 48, 64 },  "Out Bright", "Brillo Out", range (S::analyserOutputBright, 0.01),  &W::outputBright,  &P::analyserOutputBright,  false },
+        { &W::triangleKnob,  { 133, 134, 48, 64 }, "Triangle",   "Triangulo",  range (S::analyserTriangleAlpha, 0.01), &W::triangleAlpha, &P::analyserTriangleAlpha, false },
+        { &W::relCorrKnob,   { 23, 217, 48, 64 },  "Rel Corr",   "Rel Corr",   range (S::analyserRelCorr, 0.05),       &W::releaseCorr,   nullptr,                   true },
+        { &W::relPanKnob,    { 118, 217, 48, 64 }, "Rel Pan",    "Rel Pan",    range (S::analyserRelPan, 0.05),        &W::releasePan,    nullptr,                   true },
     };
     return table;
 }
@@ -173,9 +190,9 @@ void AnalyserWindow::buildSettings()
 
 void AnalyserWindow::setupKnob (KestrovanKnob& knob, const KnobSetting& s)
 {
-    knob.setRange (s.minimum, s.maximum, s.step);
+    knob.setRange (s.range.minimum, s.range.maximum, s.range.step);
     knob.setValue (this->*(s.member), juce::dontSendNotification);
-    knob.setDoubleClickReturnValue (true, s.defaultValue);
+    knob.setDoubleClickReturnValue (true, s.range.defaultValue);
     knob.fontScale = 1.0f;
     knob.continuousDrag = true;
     knob.setWantsKeyboardFocus (false);

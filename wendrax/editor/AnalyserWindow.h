@@ -47,10 +47,10 @@ private:
     // The settings the window shares with the processor, as last written or read.
     struct SharedSettings
     {
-        int scopeMode = dotsMode;
-        float zoom = 1.0f, releaseScope = 0.15f, releaseCorr = 0.15f, releasePan = 0.15f;
-        bool settingsOpen = false;
-        float dotDensity = 1.0f, inputBright = 0.3f, outputBright = 0.88f;
+        int scopeMode;
+        float zoom, releaseScope, releaseCorr, releasePan;
+        bool settingsOpen;
+        float dotDensity, inputBright, outputBright;
     };
 
     // One knob of the settings column and the setting behind it, in the column's order.
@@ -102,25 +102,27 @@ private:
     //==============================================================================
     WendraxAudioProcessor& processor;
 
-    int scopeMode = dotsMode;
-    float zoom = 1.0f;
-    float dotDensity = 1.0f;
-    float inputBright = 0.3f;
-    float outputBright = 0.88f;
-    float releaseScope = 0.15f;
-    float releaseCorr = 0.15f;
-    float releasePan = 0.15f;
-    float triangleAlpha = 0.15f;
+    // The settings as the window uses them: read from the processor at construction and
+    // whenever the host loads a state.
+    int scopeMode = WendraxSettings::analyserScopeMode.defaultValue;
+    float zoom = (float) WendraxSettings::analyserZoom.defaultValue;
+    float dotDensity = (float) WendraxSettings::analyserDotDensity.defaultValue;
+    float inputBright = (float) WendraxSettings::analyserInputBright.defaultValue;
+    float outputBright = (float) WendraxSettings::analyserOutputBright.defaultValue;
+    float releaseScope = (float) WendraxSettings::analyserRelScope.defaultValue;
+    float releaseCorr = (float) WendraxSettings::analyserRelCorr.defaultValue;
+    float releasePan = (float) WendraxSettings::analyserRelPan.defaultValue;
+    float triangleAlpha = (float) WendraxSettings::analyserTriangleAlpha.defaultValue;
     float scopeCoeff = 0.0f, corrCoeff = 0.0f, panCoeff = 0.0f;
     bool isSpanish = false;
-    bool snapToPlugin = true;
-    bool alwaysOnTop = true;
+    bool snapToPlugin = WendraxSettings::analyserSnapToPlugin.defaultValue;
+    bool alwaysOnTop = WendraxSettings::analyserAlwaysOnTop.defaultValue;
     bool settingsOpen = false;
 
     AnalyserMeter meter;
 
     juce::uint32 stateGeneration = 0;   // the processor's, when the settings were last read
-    SharedSettings written;             // what the processor holds from this window
+    SharedSettings written {};          // what the processor holds from this window
 
     // A parameter the image triangle shows: its raw value, or its default when that is not finite.
     struct ImageParameter

@@ -7,24 +7,19 @@
 WendraxAudioProcessorEditor::WendraxAudioProcessorEditor (WendraxAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
-      apOrderButtonL ("1st", WendraxLook::gold),
-      apOrderButtonR ("1st", WendraxLook::gold),
-      apLinkButton ("Lnk", WendraxLook::gold),
-      apInvLinkButton ("Lnk", WendraxLook::violet),
-      polarityButtonL ("Polarity L", WendraxLook::gold),
-      polarityButtonR ("Polarity R", WendraxLook::gold),
-      muteButtonL ("Mute L", WendraxLook::leftChannel),
-      muteMidButton ("Mute M", WendraxLook::gold),
-      muteSideButton ("Mute S", WendraxLook::gold),
-      muteButtonR ("Mute R", WendraxLook::rightChannel),
-      monoButton ("Mono", WendraxLook::gold),
-      bypassButton ("Bypass", WendraxLook::gold),
-      graphicButton ("Graphic", WendraxLook::gold),
-      slotButtonA ("A"),
-      slotButtonB ("B"),
-      slotButtonC ("C"),
-      copyToAButton ("Copy A"),
-      helpButton ("?"),
+      apOrderButtonL ({}, WendraxLook::gold),
+      apOrderButtonR ({}, WendraxLook::gold),
+      apLinkButton ({}, WendraxLook::gold),
+      apInvLinkButton ({}, WendraxLook::violet),
+      polarityButtonL ({}, WendraxLook::gold),
+      polarityButtonR ({}, WendraxLook::gold),
+      muteButtonL ({}, WendraxLook::leftChannel),
+      muteMidButton ({}, WendraxLook::gold),
+      muteSideButton ({}, WendraxLook::gold),
+      muteButtonR ({}, WendraxLook::rightChannel),
+      monoButton ({}, WendraxLook::gold),
+      bypassButton ({}, WendraxLook::gold),
+      graphicButton ({}, WendraxLook::gold),
       helpPanel (WendraxHelpText::english(), WendraxHelpText::spanish())
 {
     // Settings are read below; a state loaded from here on is followed by the first tick.
@@ -44,6 +39,7 @@ WendraxAudioProcessorEditor::WendraxAudioProcessorEditor (WendraxAudioProcessor&
 
     loadLinkStates();
 
+    applyConstructionTexts();
     setupKnobs();
     setupMeters();
     setupToggleButtons();
@@ -52,7 +48,7 @@ WendraxAudioProcessorEditor::WendraxAudioProcessorEditor (WendraxAudioProcessor&
     rebuildAttachments();
 
     wireLinks();
-    applyTextFunctionsAndSkews();
+    applyValueTexts();
 
     startTimer (16);
 

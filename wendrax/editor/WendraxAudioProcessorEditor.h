@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 // Wendrax's editor: a tall, narrow window whose controls sit on a 216 x 464 design grid between
 // a 30 px header and a 28 px footer, stretched to the window's size.
@@ -41,8 +42,10 @@ public:
     void timerCallback() override;
 
     //==============================================================================
-    // Size rules: 300 .. 540 px wide, the height following at the ratio 12 : 29.
-    static constexpr int minWidth = 300, maxWidth = 540, minHeight = 725, maxHeight = 1304;
+    // Size rules: 300 .. 540 px wide (the limits of the saved width), the height following at
+    // the ratio 12 : 29.
+    static constexpr int minWidth = WendraxSettings::editorWidth.minimum, maxWidth = WendraxSettings::editorWidth.maximum,
+                         minHeight = 725, maxHeight = 1304;
     static constexpr double aspectRatio = 0.41379310344827586;
 
     // The size an editor opens at for a stored width.
@@ -98,27 +101,23 @@ private:
     void paintKnobPanels (juce::Graphics&) const;
     float scaleX() const noexcept;
 
-    // Controls and parameter binding. The knobs in the order of their attachments, with what
-    // the editor gives each (options: see the controls' file).
+    // Controls and parameter binding. The knobs in the order of their attachments, each with its
+    // parameter (whose row gives range, step, reset value, mapping and value texts) and the
+    // options the editor gives it (see the controls' file).
     struct KnobSetup
     {
         KestrovanKnob* knob;
-        const char* label;
-        double minimum, maximum, interval, resetValue;
-        const char* parameterId;
+        WendraxParameters::Index parameter;
         int options;
-        double midPoint;
-        const char* tooltip;
     };
     std::array<KnobSetup, 20> knobSetups();
     void setupKnobs();
     void setupToggleButtons();
     void setupMeters();
     void setupHeaderButtons();
-    void setupKnob (KestrovanKnob&, const juce::String& label, double minimum, double maximum,
-                    double interval, double resetValue);
+    void setupKnob (KestrovanKnob&, const WendraxParameters::Row&);
     void rebuildAttachments();
-    void applyTextFunctionsAndSkews();
+    void applyValueTexts();
     static void styleSlotButton (juce::TextButton&, bool active);
     void writeToggle (const char* parameterId, bool on);
     bool paramIsOn (const char* parameterId) const;
@@ -130,7 +129,11 @@ private:
     void refreshOrderButtons();
     void refreshToggleStates();
 
-    // Texts.
+    // Texts: one row per text of a control, its construction, English and Spanish forms side
+    // by side (the texts' file).
+    struct TextRow;
+    static const std::vector<TextRow>& textRows();
+    void applyConstructionTexts();
     void wireHelpPanel();
     void onTooltipsToggled (bool on);
     void onLanguageToggled (bool spanish);

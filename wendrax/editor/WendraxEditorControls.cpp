@@ -8,15 +8,14 @@
 
 namespace
 {
-    // Knob options beyond range and reset value.
+    // What the editor gives a knob beyond its parameter's row.
     enum KnobOption
     {
         none = 0,
         proportional = 1,     // drags and wheel move the proportion of the travel
         smallFont = 2,        // texts at 0.85 of their height
         wholeSteps = 4,       // wheel and drag step 1.0
-        gainTexts = 8,        // "-∞" and one decimal
-        frequencyTexts = 16   // "k" above 1 kHz; 1 kHz (500 Hz for bass mono) mid-travel
+        frequencyKnob = proportional | smallFont
     };
 }
 
@@ -57,51 +56,49 @@ double WendraxAudioProcessorEditor::textToFreq (const juce::String& text)
 //==============================================================================
 std::array<WendraxAudioProcessorEditor::KnobSetup, 20> WendraxAudioProcessorEditor::knobSetups()
 {
-    constexpr int DF = proportional | smallFont;
+    namespace P = WendraxParameters;
     return { {
-        { &gainKnobL,    "Gain",  -100, 48,    0.1,  0,    "gainL",    gainTexts, 0,         "Gain L (-inf to +48 dB)" },
-        { &panKnobL,     "Pan",   0,    100,   0.1,  0,    "panL",     none, 0,              "Pan L (0=left, 100=right)" },
-        { &delayKnobL,   "Delay", 0,    50,    0.01, 0,    "delayL",   none, 0,              "Delay L (0-50 ms)" },
-        { &apFreqKnobL,  "Freq",  1,    20000, 0,    1000, "apFcL",    DF | frequencyTexts, 1000, "All-pass freq L (1 Hz-20 kHz)" },
-        { &apPhaseKnobL, "Phase", 0,    180,   0.1,  0,    "apPhaseL", smallFont, 0,         "All-pass phase L (0-180 deg)" },
-        { &apQKnobL,     "Q",     0.1,  20,    0.01, 1,    "apQL",     smallFont, 0,         "All-pass Q L (0.1-20, 2nd order only)" },
-        { &gainKnobR,    "Gain",  -100, 48,    0.1,  0,    "gainR",    gainTexts, 0,         "Gain R (-inf to +48 dB)" },
-        { &panKnobR,     "Pan",   -100, 0,     0.1,  0,    "panR",     none, 0,              "Pan R (-100=left, 0=right)" },
-        { &delayKnobR,   "Delay", 0,    50,    0.01, 0,    "delayR",   none, 0,              "Delay R (0-50 ms)" },
-        { &apFreqKnobR,  "Freq",  1,    20000, 0,    1000, "apFcR",    DF | frequencyTexts, 1000, "All-pass freq R (1 Hz-20 kHz)" },
-        { &apPhaseKnobR, "Phase", 0,    180,   0.1,  0,    "apPhaseR", smallFont, 0,         "All-pass phase R (0-180 deg)" },
-        { &apQKnobR,     "Q",     0.1,  20,    0.01, 1,    "apQR",     smallFont, 0,         "All-pass Q R (0.1-20, 2nd order only)" },
-        { &widthKnob,    "Width", 0,    500,   0.1,  100,  "width",    none, 0,              "Stereo width (0%=mono, 100%=normal, 500%=max)" },
-        { &asymmetryKnob, "Asymmetry", -90, 90, 0.1, 0,    "asymmetry", none, 0,             "Asymmetry (-90 to +90 deg)" },
-        { &rotationKnob, "Rotation", -45, 45,  0.1,  0,    "rotation", none, 0,              "Rotation (-45 to +45 deg)" },
-        { &trimOutKnob,  "Trim Out", -48, 24,  0.1,  0,    "trimOut",  none, 0,              "Trim out (-48 to +24 dB)" },
-        { &midGainKnob,  "Mid",   -48,  24,    0.1,  0,    "midGain",  none, 0,              "Mid gain (-48 to +24 dB)" },
-        { &sideGainKnob, "Side",  -48,  24,    0.1,  0,    "sideGain", none, 0,              "Side gain (-48 to +24 dB)" },
-        { &monoFreqKnob, "Freq",  10,   4000,  0,    10,   "monoMakerFreq", DF | frequencyTexts, 500, "Bass Mono: crossover frequency (10-4000 Hz)" },
-        { &monoIntensityKnob, "Intensity", 0, 100, 1, 0,   "monoMakerInt", smallFont | wholeSteps, 0, "Bass Mono: intensity (0%=off, 100%=full mono below freq)" },
+        { &gainKnobL,         P::gainL,         none },
+        { &panKnobL,          P::panL,          none },
+        { &delayKnobL,        P::delayL,        none },
+        { &apFreqKnobL,       P::apFcL,         frequencyKnob },
+        { &apPhaseKnobL,      P::apPhaseL,      smallFont },
+        { &apQKnobL,          P::apQL,          smallFont },
+        { &gainKnobR,         P::gainR,         none },
+        { &panKnobR,          P::panR,          none },
+        { &delayKnobR,        P::delayR,        none },
+        { &apFreqKnobR,       P::apFcR,         frequencyKnob },
+        { &apPhaseKnobR,      P::apPhaseR,      smallFont },
+        { &apQKnobR,          P::apQR,          smallFont },
+        { &widthKnob,         P::width,         none },
+        { &asymmetryKnob,     P::asymmetry,     none },
+        { &rotationKnob,      P::rotation,      none },
+        { &trimOutKnob,       P::trimOut,       none },
+        { &midGainKnob,       P::midGain,       none },
+        { &sideGainKnob,      P::sideGain,      none },
+        { &monoFreqKnob,      P::monoMakerFreq, frequencyKnob },
+        { &monoIntensityKnob, P::monoMakerInt,  smallFont | wholeSteps },
     } };
 }
 
-void WendraxAudioProcessorEditor::setupKnob (KestrovanKnob& knob, const juce::String& label, double minimum,
-                                             double maximum, double interval, double resetValue)
+void WendraxAudioProcessorEditor::setupKnob (KestrovanKnob& knob, const WendraxParameters::Row& row)
 {
-    knob.setLabel (label);
-    knob.setRange (minimum, maximum, interval);
-    knob.setDoubleClickReturnValue (true, resetValue);
+    knob.setRange (row.start, row.end, row.step);
+    knob.setDoubleClickReturnValue (true, row.defaultValue);
 }
 
 void WendraxAudioProcessorEditor::setupKnobs()
 {
     for (const auto& k : knobSetups())
     {
-        setupKnob (*k.knob, k.label, k.minimum, k.maximum, k.interval, k.resetValue);
+        setupKnob (*k.knob, WendraxParameters::rows[k.parameter]);
         k.knob->proportionalDrag = (k.options & proportional) != 0;
         k.knob->fontScale = (k.options & smallFont) != 0 ? 0.85f : 1.0f;
         if ((k.options & wholeSteps) != 0)
             k.knob->stepInterval = 1.0;
     }
 
-    applyTextFunctionsAndSkews();
+    applyValueTexts();
 
     for (const auto& k : knobSetups())
         addAndMakeVisible (k.knob);
@@ -117,27 +114,28 @@ void WendraxAudioProcessorEditor::setupKnobs()
     addAndMakeVisible (apInvLinkButton);
     apLinkButton.onToggle = [this] (bool) { toggleApGroupLink(); };
     apInvLinkButton.onToggle = [this] (bool) { toggleApGroupInvertedLink(); };
-
-    for (const auto& k : knobSetups())
-        k.knob->setTooltip (k.tooltip);
 }
 
-void WendraxAudioProcessorEditor::applyTextFunctionsAndSkews()
+void WendraxAudioProcessorEditor::applyValueTexts()
 {
-    // The attachments install their parameters' texts and mappings; these knobs show their own.
+    // The attachments install their parameters' texts; the gain and frequency knobs show the
+    // editor's own. (Each knob's mapping is its parameter's, which the attachment installs.)
     for (const auto& k : knobSetups())
     {
-        if ((k.options & gainTexts) != 0)
+        switch (WendraxParameters::rows[k.parameter].texts)
         {
-            k.knob->textFromValueFunction = gainToText;
-            k.knob->valueFromTextFunction = textToGain;
-        }
+            case WendraxParameters::Texts::gain:
+                k.knob->textFromValueFunction = gainToText;
+                k.knob->valueFromTextFunction = textToGain;
+                break;
 
-        if ((k.options & frequencyTexts) != 0)
-        {
-            k.knob->textFromValueFunction = freqToText;
-            k.knob->valueFromTextFunction = textToFreq;
-            k.knob->setSkewFactorFromMidPoint (k.midPoint);
+            case WendraxParameters::Texts::frequency:
+                k.knob->textFromValueFunction = freqToText;
+                k.knob->valueFromTextFunction = textToFreq;
+                break;
+
+            case WendraxParameters::Texts::own:
+                break;
         }
     }
 }
@@ -151,18 +149,18 @@ void WendraxAudioProcessorEditor::rebuildAttachments()
     for (size_t i = 0; i < setups.size(); ++i)
     {
         auto& knob = *setups[i].knob;
-        attachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            processor.parameters, setups[i].parameterId, knob);
+        const char* id = WendraxParameters::rows[setups[i].parameter].id;
+        attachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.parameters, id, knob);
 
         // Off the message thread (Linux hosts build the editor on their own GUI thread) the
         // attachment hands the knob its parameter's value later, and that arrival would look
         // like a move to the links. The knob shows the value at once, so the arrival changes
         // nothing; on the message thread the attachment has already set this same value.
-        if (auto* parameter = processor.parameters.getParameter (setups[i].parameterId))
+        if (auto* parameter = processor.parameters.getParameter (id))
             knob.setValue (parameter->convertFrom0to1 (parameter->getValue()), juce::dontSendNotification);
     }
 
-    applyTextFunctionsAndSkews();
+    applyValueTexts();
 }
 
 //==============================================================================
@@ -170,8 +168,6 @@ void WendraxAudioProcessorEditor::setupMeters()
 {
     meterL.setScalePosition (0);
     meterR.setScalePosition (1);
-    meterL.setLabel ("L");
-    meterR.setLabel ("R");
     addAndMakeVisible (meterL);
     addAndMakeVisible (meterR);
 
@@ -208,20 +204,6 @@ void WendraxAudioProcessorEditor::setupToggleButtons()
                      &muteSideButton, &monoButton, &bypassButton, &graphicButton })
         addAndMakeVisible (b);
 
-    polarityButtonL.setTooltip ("Invert L polarity");
-    polarityButtonR.setTooltip ("Invert R polarity");
-    muteButtonL.setTooltip ("Mute L");
-    muteButtonR.setTooltip ("Mute R");
-    muteMidButton.setTooltip ("Mute Mid");
-    muteSideButton.setTooltip ("Mute Side");
-    monoButton.setTooltip ("Mono (L+R sum)");
-    bypassButton.setTooltip ("Bypass");
-    graphicButton.setTooltip ("Open/close Analyser");
-    apOrderButtonL.setTooltip ("APF order: 1st (shelf) / 2nd (bell)");
-    apOrderButtonR.setTooltip ("APF order: 1st (shelf) / 2nd (bell)");
-    apLinkButton.setTooltip ("Link/Unlink all APF parameters (Freq, Phase, Q, Order)");
-    apInvLinkButton.setTooltip ("Inverted link all APF parameters (Freq, Phase, Q, Order)");
-
     monoButton.onToggle = [this] (bool on) { writeToggle ("mono", on); };
     bypassButton.onToggle = [this] (bool on) { writeToggle ("bypass", on); };
     graphicButton.onToggle = [this] (bool on) { setAnalyserShown (on); };
@@ -257,12 +239,6 @@ void WendraxAudioProcessorEditor::setupHeaderButtons()
     styleSlotButton (slotButtonA, true);
     for (auto* b : { &slotButtonB, &slotButtonC, &copyToAButton, &helpButton })
         styleSlotButton (*b, false);
-
-    slotButtonA.setTooltip ("Slot A");
-    slotButtonB.setTooltip ("Slot B");
-    slotButtonC.setTooltip ("Slot C");
-    copyToAButton.setTooltip ("Copy current settings to slot A");
-    helpButton.setTooltip ("Help & shortcuts");
 
     slotButtonA.onClick = [this] { selectSlot (0); };
     slotButtonB.onClick = [this] { selectSlot (1); };

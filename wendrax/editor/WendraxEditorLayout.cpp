@@ -2,28 +2,21 @@
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
 #include "shared/help/EditorChrome.h"
+#include "shared/maths/Rounding.h"
 #include "shared/widgets/KitFonts.h"
 #include "wendrax/editor/WendraxEditorLook.h"
-
-#include <cmath>
 
 namespace
 {
     constexpr float designWidth = 216.0f, designHeight = 464.0f;
     constexpr float separatorDesignY = 325.0f;
-
-    // Nearest integer, halves to even (the layout's rounding throughout).
-    int roundHalfEven (float v) noexcept
-    {
-        return (int) std::nearbyint (v);
-    }
 }
 
 //==============================================================================
 juce::Rectangle<int> WendraxAudioProcessorEditor::initialSize (int storedWidth) noexcept
 {
     const int w = juce::jlimit (minWidth, maxWidth, storedWidth);
-    const int h = juce::jlimit (minHeight, maxHeight, (int) std::nearbyint ((double) w / aspectRatio));
+    const int h = juce::jlimit (minHeight, maxHeight, roundHalfEven ((double) w / aspectRatio));
     return { w, h };
 }
 

@@ -54,7 +54,7 @@ const char* WendraxAudioProcessorEditor::parameterIdOf (const KestrovanKnob& kno
 {
     for (const auto& k : knobSetups())
         if (k.knob == &knob)
-            return k.parameterId;
+            return WendraxParameters::rows[k.parameter].id;
 
     return "";
 }

@@ -1,18 +1,23 @@
-// Wendrax's editor: English and Spanish texts, tooltips and the help panel's two toggles, and
-// the meters' shared settings.
+// Wendrax's editor: the table of its controls' texts (construction, English and Spanish side by
+// side), the language switch, tooltips, the help panel's two toggles and the meters' shared
+// settings.
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
 #include "shared/help/HoverTooltipWindow.h"
 
+#include <array>
+#include <type_traits>
+#include <variant>
+
 namespace
 {
-    // The tooltips' shared blocks of hints, one line each.
-    struct Hints
-    {
-        juce::String knob, link, linkedKnob, meter;
-    };
+    using Editor = WendraxAudioProcessorEditor;
 
-    Hints hintsFor (bool spanish)
+    // The tooltips' shared blocks of hints, one line each.
+    enum class Hints { none, knob, link, linkedKnob, meter };
+
+    // Each block of hints in one language, indexed by Hints.
+    std::array<juce::String, 5> hintsIn (bool spanish)
     {
         const juce::StringArray knob = spanish
             ? juce::StringArray { "Shift + arrastrar: Modo precision", "Rueda del raton: Cambia el valor por pasos",
@@ -26,13 +31,166 @@ namespace
             ? juce::StringArray { "Alt + click derecho: Configuraciones", "Shift + click: Sostenimiento del valor pico" }
             : juce::StringArray { "Alt + right click: Settings", "Shift + click: Hold peak value" };
 
-        Hints h;
-        h.knob = knob.joinIntoString ("\n");
-        h.link = link.joinIntoString ("\n");
-        h.linkedKnob = h.knob + "\n" + h.link;
-        h.meter = meter.joinIntoString ("\n");
-        return h;
+        std::array<juce::String, 5> blocks;
+        blocks[(size_t) Hints::knob] = knob.joinIntoString ("\n");
+        blocks[(size_t) Hints::link] = link.joinIntoString ("\n");
+        blocks[(size_t) Hints::linkedKnob] = blocks[(size_t) Hints::knob] + "\n" + blocks[(size_t) Hints::link];
+        blocks[(size_t) Hints::meter] = meter.joinIntoString ("\n");
+        return blocks;
     }
+
+    enum class Part { label, caption, tooltip };
+}
+
+// One text of one control. A missing construction text is not set by the constructor; a
+// missing English one is left alone by the language switch. The switch appends the row's
+// hints on lines of their own. Texts with accents are UTF-8.
+struct WendraxAudioProcessorEditor::TextRow
+{
+    std::variant<KestrovanKnob Editor::*, WXButton Editor::*, juce::TextButton Editor::*, KestrovanMeter Editor::*> control;
+    Part part;
+    const char* construction;
+    const char* english;
+    const char* spanish;
+    Hints hints = Hints::none;
+};
+
+const std::vector<WendraxAudioProcessorEditor::TextRow>& WendraxAudioProcessorEditor::textRows()
+{
+    using E = WendraxAudioProcessorEditor;
+    constexpr auto label = Part::label, caption = Part::caption, tooltip = Part::tooltip;
+
+    static const std::vector<TextRow> rows {
+        // Knob labels and meter captions.
+        { &E::gainKnobL,         label, "Gain",      nullptr,     nullptr },
+        { &E::panKnobL,          label, "Pan",       nullptr,     nullptr },
+        { &E::delayKnobL,        label, "Delay",     nullptr,     nullptr },
+        { &E::apFreqKnobL,       label, "Freq",      "Freq",      "Frec" },
+        { &E::apPhaseKnobL,      label, "Phase",     "Phase",     "Fase" },
+        { &E::apQKnobL,          label, "Q",         nullptr,     nullptr },
+        { &E::gainKnobR,         label, "Gain",      nullptr,     nullptr },
+        { &E::panKnobR,          label, "Pan",       nullptr,     nullptr },
+        { &E::delayKnobR,        label, "Delay",     nullptr,     nullptr },
+        { &E::apFreqKnobR,       label, "Freq",      "Freq",      "Frec" },
+        { &E::apPhaseKnobR,      label, "Phase",     "Phase",     "Fase" },
+        { &E::apQKnobR,          label, "Q",         nullptr,     nullptr },
+        { &E::widthKnob,         label, "Width",     "Width",     "Ancho" },
+        { &E::asymmetryKnob,     label, "Asymmetry", "Asymmetry", "Asimetria" },
+        { &E::rotationKnob,      label, "Rotation",  "Rotation",  "Rotacion" },
+        { &E::trimOutKnob,       label, "Trim Out",  nullptr,     nullptr },
+        { &E::midGainKnob,       label, "Mid",       nullptr,     nullptr },
+        { &E::sideGainKnob,      label, "Side",      nullptr,     nullptr },
+        { &E::monoFreqKnob,      label, "Freq",      "Freq",      "Frec" },
+        { &E::monoIntensityKnob, label, "Intensity", "Intens",    "Intens" },
+        { &E::meterL,            label, "L",         nullptr,     nullptr },
+        { &E::meterR,            label, "R",         nullptr,     nullptr },
+
+        // Button captions (the order buttons' "1st" and "2nd" then follow the parameter).
+        { &E::apOrderButtonL,  caption, "1st",        nullptr,      nullptr },
+        { &E::apOrderButtonR,  caption, "1st",        nullptr,      nullptr },
+        { &E::apLinkButton,    caption, "Lnk",        nullptr,      nullptr },
+        { &E::apInvLinkButton, caption, "Lnk",        nullptr,      nullptr },
+        { &E::polarityButtonL, caption, "Polarity L", "Polarity L", "Polaridad L" },
+        { &E::polarityButtonR, caption, "Polarity R", "Polarity R", "Polaridad R" },
+        { &E::muteButtonL,     caption, "Mute L",     nullptr,      nullptr },
+        { &E::muteMidButton,   caption, "Mute M",     nullptr,      nullptr },
+        { &E::muteSideButton,  caption, "Mute S",     nullptr,      nullptr },
+        { &E::muteButtonR,     caption, "Mute R",     nullptr,      nullptr },
+        { &E::monoButton,      caption, "Mono",       nullptr,      nullptr },
+        { &E::bypassButton,    caption, "Bypass",     nullptr,      nullptr },
+        { &E::graphicButton,   caption, "Graphic",    "Graphic",    "Grafico" },
+        { &E::slotButtonA,     caption, "A",          nullptr,      nullptr },
+        { &E::slotButtonB,     caption, "B",          nullptr,      nullptr },
+        { &E::slotButtonC,     caption, "C",          nullptr,      nullptr },
+        { &E::copyToAButton,   caption, "Copy A",     nullptr,      nullptr },
+        { &E::helpButton,      caption, "?",          nullptr,      nullptr },
+
+        // Tooltips: the constructor's, then the language switch's.
+        { &E::gainKnobL,    tooltip, "Gain L (-inf to +48 dB)",               "", "", Hints::linkedKnob },
+        { &E::panKnobL,     tooltip, "Pan L (0=left, 100=right)",             "", "", Hints::linkedKnob },
+        { &E::delayKnobL,   tooltip, "Delay L (0-50 ms)",                     "", "", Hints::linkedKnob },
+        { &E::apFreqKnobL,  tooltip, "All-pass freq L (1 Hz-20 kHz)",         "", "", Hints::linkedKnob },
+        { &E::apPhaseKnobL, tooltip, "All-pass phase L (0-180 deg)",          "", "", Hints::linkedKnob },
+        { &E::apQKnobL,     tooltip, "All-pass Q L (0.1-20, 2nd order only)", "", "", Hints::linkedKnob },
+        { &E::gainKnobR,    tooltip, "Gain R (-inf to +48 dB)",               "", "", Hints::linkedKnob },
+        { &E::panKnobR,     tooltip, "Pan R (-100=left, 0=right)",            "", "", Hints::linkedKnob },
+        { &E::delayKnobR,   tooltip, "Delay R (0-50 ms)",                     "", "", Hints::linkedKnob },
+        { &E::apFreqKnobR,  tooltip, "All-pass freq R (1 Hz-20 kHz)",         "", "", Hints::linkedKnob },
+        { &E::apPhaseKnobR, tooltip, "All-pass phase R (0-180 deg)",          "", "", Hints::linkedKnob },
+        { &E::apQKnobR,     tooltip, "All-pass Q R (0.1-20, 2nd order only)", "", "", Hints::linkedKnob },
+        { &E::widthKnob,    tooltip, "Stereo width (0%=mono, 100%=normal, 500%=max)", "", "", Hints::knob },
+        { &E::asymmetryKnob, tooltip, "Asymmetry (-90 to +90 deg)",           "", "", Hints::linkedKnob },
+        { &E::rotationKnob, tooltip, "Rotation (-45 to +45 deg)",             "", "", Hints::linkedKnob },
+        { &E::trimOutKnob,  tooltip, "Trim out (-48 to +24 dB)",              "", "", Hints::knob },
+        { &E::midGainKnob,  tooltip, "Mid gain (-48 to +24 dB)",              "", "", Hints::linkedKnob },
+        { &E::sideGainKnob, tooltip, "Side gain (-48 to +24 dB)",             "", "", Hints::linkedKnob },
+        { &E::monoFreqKnob, tooltip, "Bass Mono: crossover frequency (10-4000 Hz)",
+                                     "Bass Mono: crossover frequency (10-4000 Hz)",
+                                     "Bass Mono: frecuencia de cruce (10-4000 Hz)", Hints::knob },
+        { &E::monoIntensityKnob, tooltip, "Bass Mono: intensity (0%=off, 100%=full mono below freq)",
+                                          "Bass Mono: intensity (0%=off, 100%=full mono below freq)",
+                                          "Bass Mono: intensidad (0%=off, 100%=mono total bajo freq)", Hints::knob },
+        { &E::apOrderButtonL, tooltip, "APF order: 1st (shelf) / 2nd (bell)", "APF order: 1st (shelf) / 2nd (bell)",
+                                       "Orden APF: 1er (shelf) / 2do (bell)", Hints::link },
+        { &E::apOrderButtonR, tooltip, "APF order: 1st (shelf) / 2nd (bell)", "APF order: 1st (shelf) / 2nd (bell)",
+                                       "Orden APF: 1er (shelf) / 2do (bell)", Hints::link },
+        { &E::apLinkButton, tooltip, "Link/Unlink all APF parameters (Freq, Phase, Q, Order)",
+                                     "Link/Unlink all APF parameters (Freq, Phase, Q, Order)",
+                                     "Enlazar/Desenlazar todos los par\xc3\xa1metros APF (Freq, Phase, Q, Orden)" },
+        { &E::apInvLinkButton, tooltip, "Inverted link all APF parameters (Freq, Phase, Q, Order)",
+                                        "Inverted link all APF parameters (Freq, Phase, Q, Order)",
+                                        "Enlace invertido de todos los par\xc3\xa1metros APF (Freq, Phase, Q, Orden)" },
+        { &E::polarityButtonL, tooltip, "Invert L polarity", "Invert polarity L", "Invertir polaridad L", Hints::link },
+        { &E::polarityButtonR, tooltip, "Invert R polarity", "Invert polarity R", "Invertir polaridad R", Hints::link },
+        { &E::muteButtonL,     tooltip, "Mute L",            "Mute L",            "Silenciar L",          Hints::link },
+        { &E::muteButtonR,     tooltip, "Mute R",            "Mute R",            "Silenciar R",          Hints::link },
+        { &E::muteMidButton,   tooltip, "Mute Mid",          "Mute mid",          "Silenciar mid",        Hints::link },
+        { &E::muteSideButton,  tooltip, "Mute Side",         "Mute side",         "Silenciar side",       Hints::link },
+        { &E::monoButton,      tooltip, "Mono (L+R sum)",    "Mono (L+R sum)",    "Mono (suma L+R)" },
+        { &E::bypassButton,    tooltip, "Bypass",            "Bypass",            "Bypass" },
+        { &E::graphicButton,   tooltip, "Open/close Analyser", "Open/close analyser", "Abrir/cerrar analyser" },
+        { &E::meterL,          tooltip, nullptr,             "",                  "",                     Hints::meter },
+        { &E::meterR,          tooltip, nullptr,             "",                  "",                     Hints::meter },
+        { &E::slotButtonA,     tooltip, "Slot A",            "Slot A",            "Slot A" },
+        { &E::slotButtonB,     tooltip, "Slot B",            "Slot B",            "Slot B" },
+        { &E::slotButtonC,     tooltip, "Slot C",            "Slot C",            "Slot C" },
+        { &E::copyToAButton,   tooltip, "Copy current settings to slot A", "Copy current settings to slot A",
+                                        "Copiar configuracion actual al slot A" },
+        { &E::helpButton,      tooltip, "Help & shortcuts",  "Open help panel",   "Abrir panel de ayuda" },
+    };
+    return rows;
+}
+
+namespace
+{
+    template <typename Row>
+    void setText (Editor& editor, const Row& row, const juce::String& text)
+    {
+        std::visit ([&] (auto member)
+        {
+            auto& control = editor.*member;
+            using Control = std::decay_t<decltype (control)>;
+
+            if (row.part == Part::tooltip)
+                control.setTooltip (text);
+            else if constexpr (std::is_same_v<Control, WXButton>)
+                control.setText (text);
+            else if constexpr (std::is_same_v<Control, juce::TextButton>)
+            {
+                control.setName (text);
+                control.setButtonText (text);
+            }
+            else
+                control.setLabel (text);
+        }, row.control);
+    }
+}
+
+void WendraxAudioProcessorEditor::applyConstructionTexts()
+{
+    for (const auto& row : textRows())
+        if (row.construction != nullptr)
+            setText (*this, row, juce::String::fromUTF8 (row.construction));
 }
 
 void WendraxAudioProcessorEditor::setLanguage (bool spanish)
@@ -45,64 +203,17 @@ void WendraxAudioProcessorEditor::setLanguage (bool spanish)
     if (analyserWindow != nullptr)
         analyserWindow->setLanguage (spanish);
 
-    // Texts with accents are UTF-8.
-    const auto t = [spanish] (const char* english, const char* spanishText)
+    const auto blocks = hintsIn (spanish);
+
+    for (const auto& row : textRows())
     {
-        return juce::String::fromUTF8 (spanish ? spanishText : english);
-    };
+        if (row.english == nullptr)
+            continue;
 
-    // Labels and captions.
-    for (auto* k : { &apFreqKnobL, &apFreqKnobR, &monoFreqKnob })
-        k->setLabel (t ("Freq", "Frec"));
-    for (auto* k : { &apPhaseKnobL, &apPhaseKnobR })
-        k->setLabel (t ("Phase", "Fase"));
-    widthKnob.setLabel (t ("Width", "Ancho"));
-    asymmetryKnob.setLabel (t ("Asymmetry", "Asimetria"));
-    rotationKnob.setLabel (t ("Rotation", "Rotacion"));
-    monoIntensityKnob.setLabel ("Intens");
-    polarityButtonL.setText (t ("Polarity L", "Polaridad L"));
-    polarityButtonR.setText (t ("Polarity R", "Polaridad R"));
-    graphicButton.setText (t ("Graphic", "Grafico"));
-
-    // Tooltips.
-    const auto hints = hintsFor (spanish);
-    const auto withHints = [] (const juce::String& first, const juce::String& block) { return first + "\n" + block; };
-
-    for (auto* k : { &gainKnobL, &gainKnobR, &panKnobL, &panKnobR, &delayKnobL, &delayKnobR, &apFreqKnobL,
-                     &apFreqKnobR, &apPhaseKnobL, &apPhaseKnobR, &apQKnobL, &apQKnobR, &midGainKnob,
-                     &sideGainKnob, &asymmetryKnob, &rotationKnob })
-        k->setTooltip (hints.linkedKnob);
-    for (auto* k : { &widthKnob, &trimOutKnob })
-        k->setTooltip (hints.knob);
-    monoFreqKnob.setTooltip (withHints (t ("Bass Mono: crossover frequency (10-4000 Hz)",
-                                           "Bass Mono: frecuencia de cruce (10-4000 Hz)"), hints.knob));
-    monoIntensityKnob.setTooltip (withHints (t ("Bass Mono: intensity (0%=off, 100%=full mono below freq)",
-                                                "Bass Mono: intensidad (0%=off, 100%=mono total bajo freq)"), hints.knob));
-
-    for (auto* b : { &apOrderButtonL, &apOrderButtonR })
-        b->setTooltip (withHints (t ("APF order: 1st (shelf) / 2nd (bell)", "Orden APF: 1er (shelf) / 2do (bell)"), hints.link));
-    apLinkButton.setTooltip (t ("Link/Unlink all APF parameters (Freq, Phase, Q, Order)",
-                                "Enlazar/Desenlazar todos los par\xc3\xa1metros APF (Freq, Phase, Q, Orden)"));
-    apInvLinkButton.setTooltip (t ("Inverted link all APF parameters (Freq, Phase, Q, Order)",
-                                   "Enlace invertido de todos los par\xc3\xa1metros APF (Freq, Phase, Q, Orden)"));
-    polarityButtonL.setTooltip (withHints (t ("Invert polarity L", "Invertir polaridad L"), hints.link));
-    polarityButtonR.setTooltip (withHints (t ("Invert polarity R", "Invertir polaridad R"), hints.link));
-    muteButtonL.setTooltip (withHints (t ("Mute L", "Silenciar L"), hints.link));
-    muteButtonR.setTooltip (withHints (t ("Mute R", "Silenciar R"), hints.link));
-    muteMidButton.setTooltip (withHints (t ("Mute mid", "Silenciar mid"), hints.link));
-    muteSideButton.setTooltip (withHints (t ("Mute side", "Silenciar side"), hints.link));
-    monoButton.setTooltip (t ("Mono (L+R sum)", "Mono (suma L+R)"));
-    bypassButton.setTooltip ("Bypass");
-    graphicButton.setTooltip (t ("Open/close analyser", "Abrir/cerrar analyser"));
-
-    meterL.setTooltip (hints.meter);
-    meterR.setTooltip (hints.meter);
-
-    slotButtonA.setTooltip ("Slot A");
-    slotButtonB.setTooltip ("Slot B");
-    slotButtonC.setTooltip ("Slot C");
-    copyToAButton.setTooltip (t ("Copy current settings to slot A", "Copiar configuracion actual al slot A"));
-    helpButton.setTooltip (t ("Open help panel", "Abrir panel de ayuda"));
+        const auto lead = juce::String::fromUTF8 (spanish ? row.spanish : row.english);
+        const auto& hints = blocks[(size_t) row.hints];
+        setText (*this, row, hints.isEmpty() ? lead : (lead.isEmpty() ? hints : lead + "\n" + hints));
+    }
 }
 
 void WendraxAudioProcessorEditor::setTooltipsEnabled (bool on)

@@ -2,7 +2,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "shared/maths/BlockMeter.h"
 #include "wendrax/processor/WendraxDsp.h"
+#include "wendrax/processor/WendraxParameters.h"
+#include "wendrax/processor/WendraxSettings.h"
 
 #include <array>
 #include <atomic>
@@ -166,38 +169,48 @@ private:
 
 public:
     // Settings the editor and the analyser window own, kept here so that the saved state
-    // carries them and a newly opened window finds them. Written and read on the message
-    // thread; the audio thread never touches them.
+    // carries them and a newly opened window finds them; keys, defaults and limits are in
+    // WendraxSettings. Written and read on the message thread; the audio thread never touches
+    // them.
 
     // Analyser window settings.
-    std::atomic<int> analyserScopeMode { 0 };            // 0 dots, 1 envelope
-    std::atomic<float> analyserZoom { 1.0f };
-    std::atomic<float> analyserRelScope { 0.15f };       // seconds
-    std::atomic<float> analyserRelCorr { 0.15f };
-    std::atomic<float> analyserRelPan { 0.15f };
-    std::atomic<bool> analyserCfgOpen { false };
-    std::atomic<int> analyserWinX { -1 };                // -1: no saved position
-    std::atomic<int> analyserWinY { -1 };
-    std::atomic<int> analyserWinW { 0 };                 // 0: no saved size
-    std::atomic<int> analyserWinH { 0 };
-    std::atomic<bool> analyserSnapToPlugin { true };
-    std::atomic<bool> analyserAlwaysOnTop { true };
-    std::atomic<bool> analyserOpen { false };
-    std::atomic<float> analyserTriangleAlpha { 0.15f };
-    std::atomic<float> analyserDotDensity { 1.0f };
-    std::atomic<float> analyserInputBright { 0.3f };
-    std::atomic<float> analyserOutputBright { 0.88f };
+    std::atomic<int> analyserScopeMode { WendraxSettings::analyserScopeMode.defaultValue };
+    std::atomic<float> analyserZoom { (float) WendraxSettings::analyserZoom.defaultValue };
+    std::atomic<float> analyserRelScope { (float) WendraxSettings::analyserRelScope.defaultValue };
+    std::atomic<float> analyserRelCorr { (float) WendraxSettings::analyserRelCorr.defaultValue };
+    std::atomic<float> analyserRelPan { (float) WendraxSettings::analyserRelPan.defaultValue };
+    std::atomic<bool> analyserCfgOpen { WendraxSettings::analyserCfgOpen.defaultValue };
+    std::atomic<int> analyserWinX { WendraxSettings::analyserWinX.defaultValue };
+    std::atomic<int> analyserWinY { WendraxSettings::analyserWinY.defaultValue };
+    std::atomic<int> analyserWinW { WendraxSettings::analyserWinW.defaultValue };
+    std::atomic<int> analyserWinH { WendraxSettings::analyserWinH.defaultValue };
+    std::atomic<bool> analyserSnapToPlugin { WendraxSettings::analyserSnapToPlugin.defaultValue };
+    std::atomic<bool> analyserAlwaysOnTop { WendraxSettings::analyserAlwaysOnTop.defaultValue };
+    std::atomic<bool> analyserOpen { WendraxSettings::analyserOpen.defaultValue };
+    std::atomic<float> analyserTriangleAlpha { (float) WendraxSettings::analyserTriangleAlpha.defaultValue };
+    std::atomic<float> analyserDotDensity { (float) WendraxSettings::analyserDotDensity.defaultValue };
+    std::atomic<float> analyserInputBright { (float) WendraxSettings::analyserInputBright.defaultValue };
+    std::atomic<float> analyserOutputBright { (float) WendraxSettings::analyserOutputBright.defaultValue };
 
-    // Link states of the editor's control pairs: 0 off, 1 linked, -1 inverted.
-    std::atomic<int> linkGain { 0 }, linkDelay { 0 }, linkFreq { 0 }, linkPhase { 0 },
-                     linkPan { 0 }, linkMidSide { 0 }, linkAsymRot { 0 }, linkQ { 0 },
-                     linkOrd { 0 }, linkPol { 0 }, linkMuteL { 0 }, linkMuteSid { 0 };
+    // Link states of the editor's control pairs.
+    std::atomic<int> linkGain { WendraxSettings::linkGain.defaultValue };
+    std::atomic<int> linkDelay { WendraxSettings::linkDelay.defaultValue };
+    std::atomic<int> linkFreq { WendraxSettings::linkFreq.defaultValue };
+    std::atomic<int> linkPhase { WendraxSettings::linkPhase.defaultValue };
+    std::atomic<int> linkPan { WendraxSettings::linkPan.defaultValue };
+    std::atomic<int> linkMidSide { WendraxSettings::linkMidSide.defaultValue };
+    std::atomic<int> linkAsymRot { WendraxSettings::linkAsymRot.defaultValue };
+    std::atomic<int> linkQ { WendraxSettings::linkQ.defaultValue };
+    std::atomic<int> linkOrd { WendraxSettings::linkOrd.defaultValue };
+    std::atomic<int> linkPol { WendraxSettings::linkPol.defaultValue };
+    std::atomic<int> linkMuteL { WendraxSettings::linkMuteL.defaultValue };
+    std::atomic<int> linkMuteSid { WendraxSettings::linkMuteSid.defaultValue };
 
     // Editor settings.
-    std::atomic<int> editorWidth { 380 };
-    std::atomic<bool> tooltipsEnabled { false };
-    std::atomic<bool> languageSpanish { false };
-    std::atomic<bool> meterHold { false };
+    std::atomic<int> editorWidth { WendraxSettings::editorWidth.defaultValue };
+    std::atomic<bool> tooltipsEnabled { WendraxSettings::tooltipsEnabled.defaultValue };
+    std::atomic<bool> languageSpanish { WendraxSettings::languageSpanish.defaultValue };
+    std::atomic<bool> meterHold { WendraxSettings::meterHold.defaultValue };
 
 private:
     // The three parameter snapshots A, B and C. The active one is the live parameter tree
@@ -218,22 +231,9 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void cacheParameterPointers();
 
-    // The parameters in the order the block reads them (the order of rawParameterValues).
-    enum ParameterIndex
-    {
-        pGainL, pGainR, pPanL, pPanR, pDelayL, pDelayR, pApFcL, pApFcR, pApPhaseL, pApPhaseR,
-        pApQL, pApQR, pApOrder2L, pApOrder2R, pPolarityL, pPolarityR, pWidth, pAsymmetry,
-        pRotation, pTrimOut, pMidGain, pSideGain, pMuteL, pMuteR, pMuteMid, pMuteSide, pMono,
-        pBypass, pMonoMakerFreq, pMonoMakerInt,
-        numParameters
-    };
-
-    // Ids and defaults in the same order.
-    static const char* const parameterIds[numParameters];
-    static const float parameterDefaults[numParameters];
-
-    // Each parameter's atomic raw value (real units; a bool reads 0 or 1), read once per block.
-    std::array<std::atomic<float>*, numParameters> rawParameterValues {};
+    // Each parameter's atomic raw value (real units; a bool reads 0 or 1), read once per block,
+    // by its index in WendraxParameters.
+    std::array<std::atomic<float>*, WendraxParameters::count> rawParameterValues {};
 
     // Delay lines: a power-of-two length, the next write index of each, delays in samples.
     std::vector<float> delayLineL, delayLineR;
@@ -284,9 +284,9 @@ private:
     std::atomic<float> peakDbL { -100.0f }, peakDbR { -100.0f };
     std::atomic<float> rmsDbL { -100.0f }, rmsDbR { -100.0f };
 
-    // The running RMS window; the audio thread's own.
-    float sumSquaresL = 0.0f, sumSquaresR = 0.0f;
-    int rmsSampleCount = 0;
+    // The levels of each output channel, RMS over at least 512 samples; digital silence reads
+    // -99 dB. The audio thread's own.
+    BlockMeter meterL { 512, -99.0f }, meterR { 512, -99.0f };
     bool lastBypass = false;
 
     // ---- signal chain: private helpers -------------------------------------------

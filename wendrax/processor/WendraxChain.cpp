@@ -18,6 +18,7 @@
 #endif
 
 using namespace WendraxDsp;
+namespace Param = WendraxParameters;
 
 namespace
 {
@@ -737,10 +738,10 @@ void WendraxAudioProcessor::readParameters (float* values) const noexcept
 {
     // A value that is not a finite number (a damaged state, a faulty host) never reaches
     // the chain: the parameter's default stands in for it.
-    for (int i = 0; i < numParameters; ++i)
+    for (int i = 0; i < Param::count; ++i)
     {
         const float v = rawParameterValues[(size_t) i]->load();
-        values[i] = std::isfinite (v) ? v : parameterDefaults[i];
+        values[i] = std::isfinite (v) ? v : Param::rows[i].defaultValue;
     }
 }
 
@@ -748,16 +749,16 @@ void WendraxAudioProcessor::setBlockTargets (const float* p) noexcept
 {
     auto gainOf = [] (Memo<float, 1>& memo, float db) { return memo.get ({ db }, [db] { return decibelsToGain (db); }); };
 
-    const float gainL = gainOf (gainMemoL, p[pGainL]);
-    const float gainR = gainOf (gainMemoR, p[pGainR]);
-    gainSmootherL.setTargetValue (isOn (p[pPolarityL]) ? -gainL : gainL);
-    gainSmootherR.setTargetValue (isOn (p[pPolarityR]) ? -gainR : gainR);
-    widthSmoother.setTargetValue (p[pWidth] * 0.01f);
-    midGainSmoother.setTargetValue (gainOf (midGainMemo, p[pMidGain]));
-    sideGainSmoother.setTargetValue (gainOf (sideGainMemo, p[pSideGain]));
-    trimSmoother.setTargetValue (gainOf (trimMemo, p[pTrimOut]));
-    asymmetrySmoother.setTargetValue (p[pAsymmetry]);
-    rotationSmoother.setTargetValue (p[pRotation] * degreesToRadians);
+    const float gainL = gainOf (gainMemoL, p[Param::gainL]);
+    const float gainR = gainOf (gainMemoR, p[Param::gainR]);
+    gainSmootherL.setTargetValue (isOn (p[Param::polarityL]) ? -gainL : gainL);
+    gainSmootherR.setTargetValue (isOn (p[Param::polarityR]) ? -gainR : gainR);
+    widthSmoother.setTargetValue (p[Param::width] * 0.01f);
+    midGainSmoother.setTargetValue (gainOf (midGainMemo, p[Param::midGain]));
+    sideGainSmoother.setTargetValue (gainOf (sideGainMemo, p[Param::sideGain]));
+    trimSmoother.setTargetValue (gainOf (trimMemo, p[Param::trimOut]));
+    asymmetrySmoother.setTargetValue (p[Param::asymmetry]);
+    rotationSmoother.setTargetValue (p[Param::rotation] * degreesToRadians);
 }
 
 //==============================================================================
@@ -766,7 +767,7 @@ void WendraxAudioProcessor::prepareToPlay (double sampleRate, int)
     const double fs = usableSampleRate (sampleRate);
     currentSampleRate = fs;
 
-    float p[numParameters];
+    float p[Param::count];
     readParameters (p);
 
     const int length = delayLineLength (fs);
@@ -782,19 +783,19 @@ void WendraxAudioProcessor::prepareToPlay (double sampleRate, int)
     // its end; a raw value from elsewhere must not reach the integer conversion).
     delaySmootherL.reset (fs, shortRampSeconds);
     delaySmootherR.reset (fs, shortRampSeconds);
-    delaySmootherL.setCurrentAndTargetValue (juce::jlimit (0.0f, (float) delayMask, p[pDelayL] * 0.001f * (float) fs));
-    delaySmootherR.setCurrentAndTargetValue (juce::jlimit (0.0f, (float) delayMask, p[pDelayR] * 0.001f * (float) fs));
+    delaySmootherL.setCurrentAndTargetValue (juce::jlimit (0.0f, (float) delayMask, p[Param::delayL] * 0.001f * (float) fs));
+    delaySmootherR.setCurrentAndTargetValue (juce::jlimit (0.0f, (float) delayMask, p[Param::delayR] * 0.001f * (float) fs));
 
-    resetMetering (isOn (p[pBypass]));
+    resetMetering (isOn (p[Param::bypass]));
 
     std::memset (crossoverState, 0, sizeof (crossoverState));
     lastMonoFreq = lastMonoSampleRate = -1.0f;
     crossoverCheckCounter = 0;
 
     monoIntensitySmoother.reset (fs, monoIntensityRampSeconds);
-    monoIntensitySmoother.setCurrentAndTargetValue (p[pMonoMakerInt] * 0.01f);
+    monoIntensitySmoother.setCurrentAndTargetValue (p[Param::monoMakerInt] * 0.01f);
     monoFreqSmoother.reset (fs, monoFreqRampSeconds);
-    monoFreqSmoother.setCurrentAndTargetValue (p[pMonoMakerFreq]);
+    monoFreqSmoother.setCurrentAndTargetValue (p[Param::monoMakerFreq]);
 
     for (auto* s : { &gainSmootherL, &gainSmootherR, &widthSmoother, &midGainSmoother, &sideGainSmoother,
                      &trimSmoother, &asymmetrySmoother, &rotationSmoother })
@@ -826,13 +827,13 @@ void WendraxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     writeInputRing (buffer, n);
 
-    float p[numParameters];
+    float p[Param::count];
     readParameters (p);
 
-    monoFreqSmoother.setTargetValue (p[pMonoMakerFreq]);
-    monoIntensitySmoother.setTargetValue (p[pMonoMakerInt] * 0.01f);
+    monoFreqSmoother.setTargetValue (p[Param::monoMakerFreq]);
+    monoIntensitySmoother.setTargetValue (p[Param::monoMakerInt] * 0.01f);
 
-    const bool bypassed = isOn (p[pBypass]);
+    const bool bypassed = isOn (p[Param::bypass]);
     setBlockTargets (p);
 
     float* left = buffer.getWritePointer (0);
@@ -840,8 +841,8 @@ void WendraxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const float fs = (float) currentSampleRate;
     const float maxDelay = (float) delayMask;
 
-    delaySmootherL.setTargetValue (juce::jlimit (0.0f, maxDelay, p[pDelayL] * 0.001f * fs));
-    delaySmootherR.setTargetValue (juce::jlimit (0.0f, maxDelay, p[pDelayR] * 0.001f * fs));
+    delaySmootherL.setTargetValue (juce::jlimit (0.0f, maxDelay, p[Param::delayL] * 0.001f * fs));
+    delaySmootherR.setTargetValue (juce::jlimit (0.0f, maxDelay, p[Param::delayR] * 0.001f * fs));
 
     if (bypassed)
     {
@@ -864,31 +865,31 @@ void WendraxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 void WendraxAudioProcessor::runChain (float* left, float* right, int n, const float* p) noexcept
 {
     // What the switches, pan and all-pass parameters make of the block, kept while they stay.
-    const auto& plan = chainPlanMemo.get ({ p[pPanL], p[pPanR], p[pApFcL], p[pApFcR], p[pApPhaseL], p[pApPhaseR],
-                                            p[pApQL], p[pApQR], p[pApOrder2L], p[pApOrder2R], p[pMuteL], p[pMuteR],
-                                            p[pMuteMid], p[pMuteSide], p[pMono] }, [&]
+    const auto& plan = chainPlanMemo.get ({ p[Param::panL], p[Param::panR], p[Param::apFcL], p[Param::apFcR], p[Param::apPhaseL], p[Param::apPhaseR],
+                                            p[Param::apQL], p[Param::apQR], p[Param::apOrder2L], p[Param::apOrder2R], p[Param::muteL], p[Param::muteR],
+                                            p[Param::muteMid], p[Param::muteSide], p[Param::mono] }, [&]
     {
         ChainPlan c;
         auto panOf = [] (Memo<SineCosine, 1>& memo, float angle)
         {
             return memo.get ({ angle }, [angle] { return SineCosine { std::cos (angle), std::sin (angle) }; });
         };
-        c.panL = panOf (panMemoL, juce::MathConstants<float>::pi * (p[pPanL] / 100.0f) * 0.5f);
-        c.panR = panOf (panMemoR, juce::MathConstants<float>::pi * ((p[pPanR] + 100.0f) / 100.0f) * 0.5f);
+        c.panL = panOf (panMemoL, juce::MathConstants<float>::pi * (p[Param::panL] / 100.0f) * 0.5f);
+        c.panR = panOf (panMemoR, juce::MathConstants<float>::pi * ((p[Param::panR] + 100.0f) / 100.0f) * 0.5f);
 
         const double sr = currentSampleRate;
         auto designOf = [sr] (Memo<AllpassDesign, 2>& memo, float fc, float q)
         {
             return memo.get ({ fc, q }, [=] { return AllpassDesign { allpass1Coefficient (fc, sr), designAllpass2 (fc, q, sr) }; });
         };
-        c.allpassL = planAllpass (p[pApPhaseL], isOn (p[pApOrder2L]), designOf (allpassMemoL, p[pApFcL], p[pApQL]));
-        c.allpassR = planAllpass (p[pApPhaseR], isOn (p[pApOrder2R]), designOf (allpassMemoR, p[pApFcR], p[pApQR]));
+        c.allpassL = planAllpass (p[Param::apPhaseL], isOn (p[Param::apOrder2L]), designOf (allpassMemoL, p[Param::apFcL], p[Param::apQL]));
+        c.allpassR = planAllpass (p[Param::apPhaseR], isOn (p[Param::apOrder2R]), designOf (allpassMemoR, p[Param::apFcR], p[Param::apQR]));
 
-        c.muteL = isOn (p[pMuteL]);
-        c.muteR = isOn (p[pMuteR]);
-        c.muteMid = isOn (p[pMuteMid]);
-        c.muteSide = isOn (p[pMuteSide]);
-        c.mono = isOn (p[pMono]);
+        c.muteL = isOn (p[Param::muteL]);
+        c.muteR = isOn (p[Param::muteR]);
+        c.muteMid = isOn (p[Param::muteMid]);
+        c.muteSide = isOn (p[Param::muteSide]);
+        c.mono = isOn (p[Param::mono]);
         return c;
     });
 

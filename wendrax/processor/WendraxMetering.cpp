@@ -5,17 +5,6 @@
 
 namespace
 {
-    constexpr int rmsWindowSamples = 512;
-
-    // A linear level in dBFS: floored at -100, while an exact zero (digital silence) reads -99.
-    float gainToDecibels (float x) noexcept
-    {
-        if (x > 0.0f)
-            return std::max (20.0f * std::log10 (x), -100.0f);
-
-        return -99.0f;
-    }
-
     using Ring = std::atomic<float>[WendraxAudioProcessor::fifoSize];
 
     // Relaxed stores of a contiguous run, four to an iteration (atomic stores are not merged
@@ -77,60 +66,33 @@ void WendraxAudioProcessor::publishOutput (const float* left, const float* right
 
     // A window never mixes processed and bypassed signal.
     if (bypassed != lastBypass)
-    {
-        sumSquaresL = sumSquaresR = 0.0f;
-        rmsSampleCount = 0;
-        lastBypass = bypassed;
-    }
+        resetMetering (bypassed);
 
     const int o0 = outFifoWrite.load (std::memory_order_relaxed);
     const auto total = outFifoCount.announce (numSamples);
     storeIntoRing (outFifo[0], o0, left, numSamples);
     storeIntoRing (outFifo[1], o0, right, numSamples);
 
-    // The running sums are single-precision and added sample after sample; local copies keep
-    // them in registers through the loop.
-    float sumL = sumSquaresL, sumR = sumSquaresR;
-    float peakL = 0.0f, peakR = 0.0f;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float l = left[i], r = right[i];
-        sumL += l * l;
-        sumR += r * r;
-        peakL = std::max (peakL, std::abs (l));
-        peakR = std::max (peakR, std::abs (r));
-    }
-
-    sumSquaresL = sumL;
-    sumSquaresR = sumR;
+    // Both channels count the same samples, so their windows close together.
+    const bool windowClosed = BlockMeter::measurePair (meterL, left, meterR, right, numSamples);
 
     outFifoCount.publish (total);
     outFifoWrite.store ((int) (((unsigned) o0 + (unsigned) numSamples) & (unsigned) fifoMask), std::memory_order_release);
 
-    peakDbL.store (gainToDecibels (peakL), std::memory_order_release);
-    peakDbR.store (gainToDecibels (peakR), std::memory_order_release);
+    peakDbL.store (meterL.peakDb(), std::memory_order_release);
+    peakDbR.store (meterR.peakDb(), std::memory_order_release);
 
-    // Counted in 64 bits: a single huge block must not overflow the count.
-    const long long count = (long long) rmsSampleCount + numSamples;
-
-    if (count >= rmsWindowSamples)
+    if (windowClosed)
     {
-        rmsDbL.store (gainToDecibels (std::sqrt (sumSquaresL / (float) count)), std::memory_order_release);
-        rmsDbR.store (gainToDecibels (std::sqrt (sumSquaresR / (float) count)), std::memory_order_release);
-        sumSquaresL = sumSquaresR = 0.0f;
-        rmsSampleCount = 0;
-    }
-    else
-    {
-        rmsSampleCount = (int) count;
+        rmsDbL.store (meterL.rmsDb(), std::memory_order_release);
+        rmsDbR.store (meterR.rmsDb(), std::memory_order_release);
     }
 }
 
 void WendraxAudioProcessor::resetMetering (bool bypassed) noexcept
 {
-    sumSquaresL = sumSquaresR = 0.0f;
-    rmsSampleCount = 0;
+    meterL.restartWindow();
+    meterR.restartWindow();
     lastBypass = bypassed;
 }
 

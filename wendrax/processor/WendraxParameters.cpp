@@ -2,29 +2,20 @@
 
 #include <cmath>
 
-const char* const WendraxAudioProcessor::parameterIds[numParameters] = {
-    "gainL", "gainR", "panL", "panR", "delayL", "delayR", "apFcL", "apFcR", "apPhaseL", "apPhaseR",
-    "apQL", "apQR", "apOrder2L", "apOrder2R", "polarityL", "polarityR", "width", "asymmetry",
-    "rotation", "trimOut", "midGain", "sideGain", "muteL", "muteR", "muteMid", "muteSide", "mono",
-    "bypass", "monoMakerFreq", "monoMakerInt"
-};
-
-const float WendraxAudioProcessor::parameterDefaults[numParameters] = {
-    0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1000.0f, 1000.0f, 0.0f, 0.0f,
-    1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 100.0f, 0.0f,
-    0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-    0.0f, 10.0f, 0.0f
-};
-
 namespace
 {
     using Range = juce::NormalisableRange<float>;
+    using WendraxParameters::Row;
 
-    // A frequency range with a power-law mapping: normalised x = proportion ^ toExponent,
-    // value = start + (end - start) * x ^ fromExponent (single-precision powers).
-    Range powerRange (float start, float end, float toExponent, float fromExponent)
+    // The range of a row: linear with its step, or a power-law frequency mapping without one
+    // (normalised x = proportion ^ toExponent, value = start + (end - start) * x ^ fromExponent).
+    Range rangeOf (const Row& row)
     {
-        return Range (start, end,
+        if (row.mapping.isLinear())
+            return Range (row.start, row.end, row.step);
+
+        const float toExponent = row.mapping.toExponent, fromExponent = row.mapping.fromExponent;
+        return Range (row.start, row.end,
                       [fromExponent] (float s, float e, float x)
                       {
                           return s + (e - s) * std::pow (juce::jlimit (0.0f, 1.0f, x), fromExponent);
@@ -35,71 +26,39 @@ namespace
                       });
     }
 
-    // A float parameter; a null label means no attributes at all.
-    std::unique_ptr<juce::AudioParameterFloat> floatParam (const juce::String& id, const juce::String& name,
-                                                           Range range, float defaultValue, const char* label)
+    // The host sees the framework's own texts: a float parameter carries only its unit (none at
+    // all without one), a toggle default attributes.
+    std::unique_ptr<juce::RangedAudioParameter> createParameter (const Row& row)
     {
-        if (label == nullptr)
-            return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, name, range, defaultValue);
+        const juce::ParameterID id { row.id, 0 };
 
-        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, name, range, defaultValue,
-                                                            juce::AudioParameterFloatAttributes().withLabel (label));
-    }
+        if (row.kind == WendraxParameters::Kind::toggle)
+            return std::make_unique<juce::AudioParameterBool> (id, row.name, row.defaultValue > 0.5f);
 
-    std::unique_ptr<juce::AudioParameterBool> boolParam (const juce::String& id, const juce::String& name)
-    {
-        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 0 }, name, false);
+        if (row.unit == nullptr)
+            return std::make_unique<juce::AudioParameterFloat> (id, row.name, rangeOf (row), row.defaultValue);
+
+        return std::make_unique<juce::AudioParameterFloat> (id, row.name, rangeOf (row), row.defaultValue,
+                                                            juce::AudioParameterFloatAttributes().withLabel (row.unit));
     }
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout WendraxAudioProcessor::createParameterLayout()
 {
-    // The all-pass frequency range is one object shared by both channels; half way is about 1 kHz.
-    const auto apFcRange = powerRange (1.0f, 20000.0f, 0.2313f, 4.3233895f);
-    // The bass-mono frequency: half way is about 500 Hz.
-    const auto monoFreqRange = powerRange (10.0f, 4000.0f, 0.3306f, 3.0248034f);
-
+    // Creation order is the order in which the host lists the parameters.
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    // Creation order is the order in which the host lists the parameters: the left channel's
-    // eight, the right channel's eight, then the stereo image, mutes, bypass and bass mono.
-    for (const juce::String side : { "L", "R" })
-    {
-        const auto panRange = side == "L" ? Range (0.0f, 100.0f, 0.1f) : Range (-100.0f, 0.0f, 0.1f);
-
-        layout.add (floatParam ("gain" + side, "Gain " + side, Range (-100.0f, 48.0f, 0.1f), 0.0f, "dB"),
-                    floatParam ("pan" + side, "Pan " + side, panRange, 0.0f, "%"),
-                    floatParam ("delay" + side, "Delay " + side, Range (0.0f, 50.0f, 0.01f), 0.0f, "ms"),
-                    floatParam ("apFc" + side, "APF Freq " + side, apFcRange, 1000.0f, "Hz"),
-                    floatParam ("apPhase" + side, "APF Phase " + side, Range (0.0f, 180.0f, 0.1f), 0.0f, "deg"),
-                    floatParam ("apQ" + side, "APF Q " + side, Range (0.1f, 20.0f, 0.01f), 1.0f, nullptr),
-                    boolParam ("apOrder2" + side, "APF 2nd Order " + side),
-                    boolParam ("polarity" + side, "Inv Polarity " + side));
-    }
-
-    layout.add (floatParam ("width", "Width", Range (0.0f, 500.0f, 0.1f), 100.0f, "%"),
-                floatParam ("asymmetry", "Asymmetry", Range (-90.0f, 90.0f, 0.1f), 0.0f, "deg"),
-                floatParam ("rotation", "Rotation", Range (-45.0f, 45.0f, 0.1f), 0.0f, "deg"),
-                floatParam ("trimOut", "Trim Out", Range (-48.0f, 24.0f, 0.1f), 0.0f, "dB"),
-                floatParam ("midGain", "Mid", Range (-48.0f, 24.0f, 0.1f), 0.0f, "dB"),
-                floatParam ("sideGain", "Side", Range (-48.0f, 24.0f, 0.1f), 0.0f, "dB"),
-                boolParam ("muteL", "Mute L"),
-                boolParam ("muteR", "Mute R"),
-                boolParam ("muteMid", "Mute Mid"),
-                boolParam ("muteSide", "Mute Side"),
-                boolParam ("mono", "Mono"),
-                boolParam ("bypass", "Bypass"),
-                floatParam ("monoMakerFreq", "Bass Mono Freq", monoFreqRange, 10.0f, "Hz"),
-                floatParam ("monoMakerInt", "Bass Mono Intensity", Range (0.0f, 100.0f, 1.0f), 0.0f, "%"));
+    for (const auto& row : WendraxParameters::rows)
+        layout.add (createParameter (row));
 
     return layout;
 }
 
 void WendraxAudioProcessor::cacheParameterPointers()
 {
-    for (int i = 0; i < numParameters; ++i)
+    for (int i = 0; i < WendraxParameters::count; ++i)
     {
-        rawParameterValues[(size_t) i] = parameters.getRawParameterValue (parameterIds[i]);
+        rawParameterValues[(size_t) i] = parameters.getRawParameterValue (WendraxParameters::rows[i].id);
         jassert (rawParameterValues[(size_t) i] != nullptr);
     }
 }

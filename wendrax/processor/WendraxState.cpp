@@ -9,12 +9,12 @@ namespace
 {
     using Processor = WendraxAudioProcessor;
 
-    // How a setting is stored and how a loaded value is brought back into range.
+    // How a setting is stored and how a loaded value is brought back into its limits.
     enum class Kind
     {
-        integer,   // clamped to [low, high]
+        integer,   // clamped
         boolean,
-        real,      // float member, saved widened to double, clamped to [low, high]
+        real,      // float member, saved widened to double, clamped
         link       // LinkState: -1, 0 or 1; anything else loads as 0
     };
 
@@ -28,65 +28,66 @@ namespace
         std::atomic<float> Processor::* floatMember;
     };
 
-    Setting intSetting (const char* key, std::atomic<int> Processor::* m, int def, int low, int high)
+    Setting intSetting (std::atomic<int> Processor::* m, const SettingSpec<int>& s, Kind kind = Kind::integer)
     {
-        return { key, Kind::integer, (double) def, (double) low, (double) high, m, nullptr, nullptr };
+        return { s.key, kind, (double) s.defaultValue, (double) s.minimum, (double) s.maximum, m, nullptr, nullptr };
     }
 
-    Setting linkSetting (const char* key, std::atomic<int> Processor::* m)
+    Setting linkSetting (std::atomic<int> Processor::* m, const SettingSpec<int>& s)
     {
-        return { key, Kind::link, 0.0, -1.0, 1.0, m, nullptr, nullptr };
+        return intSetting (m, s, Kind::link);
     }
 
-    Setting boolSetting (const char* key, std::atomic<bool> Processor::* m, bool def)
+    Setting boolSetting (std::atomic<bool> Processor::* m, const SettingSpec<bool>& s)
     {
-        return { key, Kind::boolean, def ? 1.0 : 0.0, 0.0, 1.0, nullptr, m, nullptr };
+        return { s.key, Kind::boolean, s.defaultValue ? 1.0 : 0.0, 0.0, 1.0, nullptr, m, nullptr };
     }
 
-    Setting realSetting (const char* key, std::atomic<float> Processor::* m, float def, float low, float high)
+    Setting realSetting (std::atomic<float> Processor::* m, const SettingSpec<double>& s)
     {
-        return { key, Kind::real, (double) def, (double) low, (double) high, nullptr, nullptr, m };
+        return { s.key, Kind::real, s.defaultValue, s.minimum, s.maximum, nullptr, nullptr, m };
     }
 
-    // Every setting in the order of the saved state. The ranges are those of the controls that
-    // write them; window positions and sizes get generous screen bounds (a screen left of or
-    // above the main one has negative coordinates).
+    // Every setting in the order of the saved state, with the member that holds it.
     const std::vector<Setting>& settingsTable()
     {
+        using P = Processor;
+        namespace S = WendraxSettings;
+
         static const std::vector<Setting> table {
-            intSetting ("editorWidth", &Processor::editorWidth, 380, 300, 540),
-            boolSetting ("tooltipsEnabled", &Processor::tooltipsEnabled, false),
-            boolSetting ("languageSpanish", &Processor::languageSpanish, false),
-            boolSetting ("meterHold", &Processor::meterHold, false),
-            linkSetting ("linkGain", &Processor::linkGain),
-            linkSetting ("linkDelay", &Processor::linkDelay),
-            linkSetting ("linkFreq", &Processor::linkFreq),
-            linkSetting ("linkPhase", &Processor::linkPhase),
-            linkSetting ("linkPan", &Processor::linkPan),
-            linkSetting ("linkMidSide", &Processor::linkMidSide),
-            linkSetting ("linkAsymRot", &Processor::linkAsymRot),
-            linkSetting ("linkQ", &Processor::linkQ),
-            linkSetting ("linkOrd", &Processor::linkOrd),
-            linkSetting ("linkPol", &Processor::linkPol),
-            linkSetting ("linkMuteL", &Processor::linkMuteL),
-            linkSetting ("linkMuteSid", &Processor::linkMuteSid),
-            intSetting ("analyserScopeMode", &Processor::analyserScopeMode, 0, 0, 1),
-            realSetting ("analyserZoom", &Processor::analyserZoom, 1.0f, 0.5f, 4.0f),
-            realSetting ("analyserRelScope", &Processor::analyserRelScope, 0.15f, 0.05f, 5.0f),
-            realSetting ("analyserRelCorr", &Processor::analyserRelCorr, 0.15f, 0.05f, 2.0f),
-            realSetting ("analyserRelPan", &Processor::analyserRelPan, 0.15f, 0.05f, 2.0f),
-            boolSetting ("analyserCfgOpen", &Processor::analyserCfgOpen, false),
-            intSetting ("analyserWinX", &Processor::analyserWinX, -1, -32768, 32767),
-            intSetting ("analyserWinY", &Processor::analyserWinY, -1, -32768, 32767),
-            intSetting ("analyserWinW", &Processor::analyserWinW, 0, 0, 16384),
-            intSetting ("analyserWinH", &Processor::analyserWinH, 0, 0, 16384),
-            boolSetting ("analyserSnapToPlugin", &Processor::analyserSnapToPlugin, true),
-            boolSetting ("analyserAlwaysOnTop", &Processor::analyserAlwaysOnTop, true),
-            boolSetting ("analyserOpen", &Processor::analyserOpen, false),
-            realSetting ("analyserTriangleAlpha", &Processor::analyserTriangleAlpha, 0.15f, 0.0f, 0.5f),
-            realSetting ("analyserDotDensity", &Processor::analyserDotDensity, 1.0f, 0.1f, 2.0f),
-            realSetting ("analyserInputBright", &Processor::analyserInputBright, 0.3f, 0.05f, 1.0f),
-            realSetting ("analyserOutputBright", &Processor::analyserOutputBright, 0.88f, 0.1f, 1.0f),
+            intSetting (&P::editorWidth, S::editorWidth),
+            boolSetting (&P::tooltipsEnabled, S::tooltipsEnabled),
+            boolSetting (&P::languageSpanish, S::languageSpanish),
+            boolSetting (&P::meterHold, S::meterHold),
+            linkSetting (&P::linkGain, S::linkGain),
+            linkSetting (&P::linkDelay, S::linkDelay),
+            linkSetting (&P::linkFreq, S::linkFreq),
+            linkSetting (&P::linkPhase, S::linkPhase),
+            linkSetting (&P::linkPan, S::linkPan),
+            linkSetting (&P::linkMidSide, S::linkMidSide),
+            linkSetting (&P::linkAsymRot, S::linkAsymRot),
+            linkSetting (&P::linkQ, S::linkQ),
+            linkSetting (&P::linkOrd, S::linkOrd),
+            linkSetting (&P::linkPol, S::linkPol),
+            linkSetting (&P::linkMuteL, S::linkMuteL),
+            linkSetting (&P::linkMuteSid, S::linkMuteSid),
+            intSetting (&P::analyserScopeMode, S::analyserScopeMode),
+            realSetting (&P::analyserZoom, S::analyserZoom),
+            realSetting (&P::analyserRelScope, S::analyserRelScope),
+            realSetting (&P::analyserRelCorr, S::analyserRelCorr),
+            realSetting (&P::analyserRelPan, S::analyserRelPan),
+            boolSetting (&P::analyserCfgOpen, S::analyserCfgOpen),
+            intSetting (&P::analyserWinX, S::analyserWinX),
+            intSetting (&P::analyserWinY, S::analyserWinY),
+            intSetting (&P::analyserWinW, S::analyserWinW),
+            intSetting (&P::analyserWinH, S::analyserWinH),
+            boolSetting (&P::analyserSnapToPlugin, S::analyserSnapToPlugin),
+            boolSetting (&P::analyserAlwaysOnTop, S::analyserAlwaysOnTop),
+            boolSetting (&P::analyserOpen, S::analyserOpen),
+            realSetting (&P::analyserTriangleAlpha, S::analyserTriangleAlpha),
+            realSetting (&P::analyserDotDensity, S::analyserDotDensity),
+            realSetting (&P::analyserInputBright, S::analyserInputBright),
+            realSetting (&P::analyserOutputBright, S::analyserOutputBright),
         };
         return table;
     }
