@@ -4,6 +4,21 @@
 
 find_program(KV_PATCH_PROGRAM patch REQUIRED)
 
+# kv_apply_patch(<patch file> <work folder> <what it patches, for the message>)
+# Applies a patch written against the sources with plain line feeds to the copies in the work
+# folder; fails the configuration when it no longer applies.
+function(kv_apply_patch patch_file work original)
+    execute_process(
+        COMMAND "${KV_PATCH_PROGRAM}" --batch --forward --fuzz=0 --no-backup-if-mismatch -p1
+                -d "${work}" -i "${patch_file}"
+        RESULT_VARIABLE result
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${patch_file} no longer applies to ${original}:\n${output}")
+    endif()
+endfunction()
+
 # kv_use_patched_vst3_wrapper()
 # Makes every VST3 plug-in compile JUCE's VST3 wrapper from a patched copy
 # (cmake/patches/juce-vst3-wrapper.patch: the bounds of the saved state's trailing private
@@ -28,16 +43,7 @@ function(kv_use_patched_vst3_wrapper)
     file(REMOVE_RECURSE "${work}")
     file(WRITE "${work}/${relative}" "${text}")
 
-    execute_process(
-        COMMAND "${KV_PATCH_PROGRAM}" --batch --forward --fuzz=0 --no-backup-if-mismatch -p1
-                -d "${work}" -i "${patch_file}"
-        RESULT_VARIABLE result
-        OUTPUT_VARIABLE output
-        ERROR_VARIABLE output)
-
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "cmake/patches/juce-vst3-wrapper.patch no longer applies to ${original}:\n${output}")
-    endif()
+    kv_apply_patch("${patch_file}" "${work}" "${original}")
 
     # Copied only when it changed, so that a new configuration does not rebuild the wrapper.
     get_filename_component(patched_dir "${patched}" DIRECTORY)
@@ -117,15 +123,7 @@ function(kv_use_patched_juce_modules)
             file(WRITE "${work}/${module}/${relative}" "${text}")
         endforeach()
 
-        execute_process(
-            COMMAND "${KV_PATCH_PROGRAM}" --batch --forward --fuzz=0 --no-backup-if-mismatch -p1
-                    -d "${work}" -i "${patch_file}"
-            RESULT_VARIABLE result
-            OUTPUT_VARIABLE output
-            ERROR_VARIABLE output)
-        if(NOT result EQUAL 0)
-            message(FATAL_ERROR "${patch_file} no longer applies to ${original}:\n${output}")
-        endif()
+        kv_apply_patch("${patch_file}" "${work}" "${original}")
 
         foreach(relative IN LISTS targets)
             file(COPY_FILE "${work}/${module}/${relative}" "${copy}/${relative}" ONLY_IF_DIFFERENT)
