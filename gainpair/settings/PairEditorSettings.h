@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/state/SettingSpec.h"
+#include "shared/state/SavedSetting.h"
 
 #include <atomic>
 
@@ -8,11 +8,11 @@
 // and a loaded state hold them within.
 namespace PairSettings
 {
-    inline constexpr SettingSpec<int> editorWidth { "editorWidth", 300, 300, 700 };   // editor side in pixels
-    inline constexpr SettingSpec<bool> tooltipsOn { "tooltipsOn", false, false, true };
-    inline constexpr SettingSpec<bool> isSpanish { "isSpanish", false, false, true };
-    inline constexpr SettingSpec<float> uiScale { "uiScale", 1.0f, 0.5f, 1.5f };     // editor zoom factor
-    inline constexpr SettingSpec<bool> meterHold { "meterHold", false, false, true };
+    inline constexpr SavedSetting<int> editorWidth { "editorWidth", 300, 300, 700 };   // editor side in pixels
+    inline constexpr SavedSetting<bool> tooltipsOn { "tooltipsOn", false, false, true };
+    inline constexpr SavedSetting<bool> isSpanish { "isSpanish", false, false, true };
+    inline constexpr SavedSetting<float> uiScale { "uiScale", 1.0f, 0.5f, 1.5f };     // editor zoom factor
+    inline constexpr SavedSetting<bool> meterHold { "meterHold", false, false, true };
 }
 
 // The settings that the pair's editors own but the project keeps. They live in the processor so

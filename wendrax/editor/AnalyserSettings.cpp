@@ -12,7 +12,7 @@ namespace
         double minimum, maximum, step, defaultValue;
 
         // The limits and default of the setting behind the knob.
-        static constexpr KnobRange of (const SettingSpec<double>& setting, double step)
+        static constexpr KnobRange of (const SavedSetting<double>& setting, double step)
         {
             return { setting.minimum, setting.maximum, step, setting.defaultValue };
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/state/SettingSpec.h"
+#include "shared/state/SavedSetting.h"
 
 // The settings of Wendrax's editor and analyser window that the project keeps: each with its key,
 // the value it starts with and the limits a loaded value is held within (the ranges of the controls that write them; window positions and sizes get
@@ -9,12 +9,12 @@
 // real-valued settings are kept in float members; their limits are the knobs' exact ranges.
 namespace WendraxSettings
 {
-    constexpr SettingSpec<bool> flag (const char* key, bool defaultValue) { return { key, defaultValue, false, true }; }
+    constexpr SavedSetting<bool> flag (const char* key, bool defaultValue) { return { key, defaultValue, false, true }; }
 
     // Link state of a control pair: 0 off, 1 linked, -1 inverted.
-    constexpr SettingSpec<int> linkState (const char* key) { return { key, 0, -1, 1 }; }
+    constexpr SavedSetting<int> linkState (const char* key) { return { key, 0, -1, 1 }; }
 
-    inline constexpr SettingSpec<int> editorWidth { "editorWidth", 380, 300, 540 };
+    inline constexpr SavedSetting<int> editorWidth { "editorWidth", 380, 300, 540 };
     inline constexpr auto tooltipsEnabled = flag ("tooltipsEnabled", false);
     inline constexpr auto languageSpanish = flag ("languageSpanish", false);
     inline constexpr auto meterHold = flag ("meterHold", false);
@@ -32,21 +32,21 @@ namespace WendraxSettings
     inline constexpr auto linkMuteL = linkState ("linkMuteL");
     inline constexpr auto linkMuteSid = linkState ("linkMuteSid");
 
-    inline constexpr SettingSpec<int> analyserScopeMode { "analyserScopeMode", 0, 0, 1 };   // 0 dots, 1 envelope
-    inline constexpr SettingSpec<double> analyserZoom { "analyserZoom", 1.0, 0.5, 4.0 };
-    inline constexpr SettingSpec<double> analyserRelScope { "analyserRelScope", 0.15, 0.05, 5.0 };   // seconds
-    inline constexpr SettingSpec<double> analyserRelCorr { "analyserRelCorr", 0.15, 0.05, 2.0 };
-    inline constexpr SettingSpec<double> analyserRelPan { "analyserRelPan", 0.15, 0.05, 2.0 };
+    inline constexpr SavedSetting<int> analyserScopeMode { "analyserScopeMode", 0, 0, 1 };   // 0 dots, 1 envelope
+    inline constexpr SavedSetting<double> analyserZoom { "analyserZoom", 1.0, 0.5, 4.0 };
+    inline constexpr SavedSetting<double> analyserRelScope { "analyserRelScope", 0.15, 0.05, 5.0 };   // seconds
+    inline constexpr SavedSetting<double> analyserRelCorr { "analyserRelCorr", 0.15, 0.05, 2.0 };
+    inline constexpr SavedSetting<double> analyserRelPan { "analyserRelPan", 0.15, 0.05, 2.0 };
     inline constexpr auto analyserCfgOpen = flag ("analyserCfgOpen", false);
-    inline constexpr SettingSpec<int> analyserWinX { "analyserWinX", -1, -32768, 32767 };   // -1: no saved position
-    inline constexpr SettingSpec<int> analyserWinY { "analyserWinY", -1, -32768, 32767 };
-    inline constexpr SettingSpec<int> analyserWinW { "analyserWinW", 0, 0, 16384 };         // 0: no saved size
-    inline constexpr SettingSpec<int> analyserWinH { "analyserWinH", 0, 0, 16384 };
+    inline constexpr SavedSetting<int> analyserWinX { "analyserWinX", -1, -32768, 32767 };   // -1: no saved position
+    inline constexpr SavedSetting<int> analyserWinY { "analyserWinY", -1, -32768, 32767 };
+    inline constexpr SavedSetting<int> analyserWinW { "analyserWinW", 0, 0, 16384 };         // 0: no saved size
+    inline constexpr SavedSetting<int> analyserWinH { "analyserWinH", 0, 0, 16384 };
     inline constexpr auto analyserSnapToPlugin = flag ("analyserSnapToPlugin", true);
     inline constexpr auto analyserAlwaysOnTop = flag ("analyserAlwaysOnTop", true);
     inline constexpr auto analyserOpen = flag ("analyserOpen", false);
-    inline constexpr SettingSpec<double> analyserTriangleAlpha { "analyserTriangleAlpha", 0.15, 0.0, 0.5 };
-    inline constexpr SettingSpec<double> analyserDotDensity { "analyserDotDensity", 1.0, 0.1, 2.0 };
-    inline constexpr SettingSpec<double> analyserInputBright { "analyserInputBright", 0.3, 0.05, 1.0 };
-    inline constexpr SettingSpec<double> analyserOutputBright { "analyserOutputBright", 0.88, 0.1, 1.0 };
+    inline constexpr SavedSetting<double> analyserTriangleAlpha { "analyserTriangleAlpha", 0.15, 0.0, 0.5 };
+    inline constexpr SavedSetting<double> analyserDotDensity { "analyserDotDensity", 1.0, 0.1, 2.0 };
+    inline constexpr SavedSetting<double> analyserInputBright { "analyserInputBright", 0.3, 0.05, 1.0 };
+    inline constexpr SavedSetting<double> analyserOutputBright { "analyserOutputBright", 0.88, 0.1, 1.0 };
 }

@@ -28,22 +28,22 @@ namespace
         std::atomic<float> Processor::* floatMember;
     };
 
-    Setting intSetting (std::atomic<int> Processor::* m, const SettingSpec<int>& s, Kind kind = Kind::integer)
+    Setting intSetting (std::atomic<int> Processor::* m, const SavedSetting<int>& s, Kind kind = Kind::integer)
     {
         return { s.key, kind, (double) s.defaultValue, (double) s.minimum, (double) s.maximum, m, nullptr, nullptr };
     }
 
-    Setting linkSetting (std::atomic<int> Processor::* m, const SettingSpec<int>& s)
+    Setting linkSetting (std::atomic<int> Processor::* m, const SavedSetting<int>& s)
     {
         return intSetting (m, s, Kind::link);
     }
 
-    Setting boolSetting (std::atomic<bool> Processor::* m, const SettingSpec<bool>& s)
+    Setting boolSetting (std::atomic<bool> Processor::* m, const SavedSetting<bool>& s)
     {
         return { s.key, Kind::boolean, s.defaultValue ? 1.0 : 0.0, 0.0, 1.0, nullptr, m, nullptr };
     }
 
-    Setting realSetting (std::atomic<float> Processor::* m, const SettingSpec<double>& s)
+    Setting realSetting (std::atomic<float> Processor::* m, const SavedSetting<double>& s)
     {
         return { s.key, Kind::real, s.defaultValue, s.minimum, s.maximum, nullptr, nullptr, m };
     }

@@ -3,7 +3,7 @@
 // A setting that an editor owns and the project keeps: its key in the saved state, the value it
 // has until a state or the user sets another, and the limits a loaded value is held within.
 template <typename T>
-struct SettingSpec
+struct SavedSetting
 {
     const char* key;
     T defaultValue, minimum, maximum;
