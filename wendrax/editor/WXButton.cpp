@@ -92,6 +92,9 @@ void WXButton::setTooltip (const juce::String& newTooltip)
 
 void WXButton::setText (const juce::String& newText)
 {
+    if (text == newText)
+        return;
+
     text = newText;
     repaint();
 }

@@ -28,7 +28,7 @@ public:
 
     void setTooltip (const juce::String& newTooltip);
 
-    // Replaces the caption and repaints.
+    // Replaces the caption, repainting when it changes.
     void setText (const juce::String& newText);
     const juce::String& getText() const noexcept { return text; }
 

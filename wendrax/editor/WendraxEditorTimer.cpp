@@ -58,11 +58,12 @@ void WendraxAudioProcessorEditor::refreshOrderButtons()
         { apOrderButtonR, apQKnobR, apFreqKnobR, raw ("apOrder2R") > 0.5f, raw ("apPhaseR") > 0.1f },
     };
 
-    // Each button is repainted only when its text or colour changed.
+    // Each button is repainted only when its text or colour changed. The texts are made once:
+    // a tick allocates nothing.
+    static const juce::String firstOrder ("1st"), secondOrder ("2nd");
     for (const auto& s : sides)
     {
-        if (const char* text = s.second ? "2nd" : "1st"; s.order.getText() != text)
-            s.order.setText (text);
+        s.order.setText (s.second ? secondOrder : firstOrder);
 
         const auto colour = ! s.active ? WendraxLook::orderInactive
                           : s.second   ? WendraxLook::violet
