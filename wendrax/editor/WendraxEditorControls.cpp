@@ -2,9 +2,8 @@
 // header buttons.
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
+#include "shared/maths/Rounding.h"
 #include "wendrax/editor/WendraxEditorLook.h"
-
-#include <cmath>
 
 namespace
 {
@@ -41,7 +40,7 @@ juce::String WendraxAudioProcessorEditor::freqToText (double value)
     if (value >= 999.95)
         return juce::String (value / 1000.0, 1) + "k";
 
-    return juce::String ((juce::int64) std::nearbyint (value));
+    return juce::String (roundHalfEven (value));
 }
 
 double WendraxAudioProcessorEditor::textToFreq (const juce::String& text)
