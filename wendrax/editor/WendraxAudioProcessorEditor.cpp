@@ -48,7 +48,6 @@ WendraxAudioProcessorEditor::WendraxAudioProcessorEditor (WendraxAudioProcessor&
     rebuildAttachments();
 
     wireLinks();
-    applyValueTexts();
 
     startTimer (16);
 

@@ -115,7 +115,6 @@ private:
     void setupToggleButtons();
     void setupMeters();
     void setupHeaderButtons();
-    void setupKnob (KestrovanKnob&, const WendraxParameters::Row&);
     void rebuildAttachments();
     void applyValueTexts();
     static void styleSlotButton (juce::TextButton&, bool active);

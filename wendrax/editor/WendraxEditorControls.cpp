@@ -80,24 +80,16 @@ std::array<WendraxAudioProcessorEditor::KnobSetup, 20> WendraxAudioProcessorEdit
     } };
 }
 
-void WendraxAudioProcessorEditor::setupKnob (KestrovanKnob& knob, const WendraxParameters::Row& row)
-{
-    knob.setRange (row.start, row.end, row.step);
-    knob.setDoubleClickReturnValue (true, row.defaultValue);
-}
-
 void WendraxAudioProcessorEditor::setupKnobs()
 {
+    // Range, step, reset value and texts come with the attachments (rebuildAttachments).
     for (const auto& k : knobSetups())
     {
-        setupKnob (*k.knob, WendraxParameters::rows[k.parameter]);
         k.knob->proportionalDrag = (k.options & proportional) != 0;
         k.knob->fontScale = (k.options & smallFont) != 0 ? 0.85f : 1.0f;
         if ((k.options & wholeSteps) != 0)
             k.knob->stepInterval = 1.0;
     }
-
-    applyValueTexts();
 
     for (const auto& k : knobSetups())
         addAndMakeVisible (k.knob);
