@@ -152,7 +152,7 @@ private:
         bool isKnobRow() const noexcept { return knobA != nullptr; }
         KestrovanKnob& knob (LinkSide side) const noexcept { return side == LinkSide::a ? *knobA : *knobB; }
     };
-    std::array<LinkControls, LinkModel::rowCount> linkControls();
+    std::array<LinkControls, LinkModel::rowCount> makeLinkControls();
     const char* parameterIdOf (const KestrovanKnob&);
 
     void loadLinkStates();
@@ -211,6 +211,7 @@ private:
     bool tooltipsOn = false;
     SmallTooltipLAF tooltipLAF;
     LinkModel links;
+    const std::array<LinkControls, LinkModel::rowCount> linkControls = makeLinkControls();   // filled once, in the order of the rows
     std::array<juce::Rectangle<int>, LinkModel::rowCount> askedParticleAreas;   // where each row's particles were when last asked to be repainted
     bool particlesAskedOnScreen = true;    // whether the editor was on screen when particles last moved
     BypassOverlay bypassOverlay;

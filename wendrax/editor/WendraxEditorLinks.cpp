@@ -25,7 +25,7 @@ namespace
 }
 
 //==============================================================================
-std::array<WendraxAudioProcessorEditor::LinkControls, LinkModel::rowCount> WendraxAudioProcessorEditor::linkControls()
+std::array<WendraxAudioProcessorEditor::LinkControls, LinkModel::rowCount> WendraxAudioProcessorEditor::makeLinkControls()
 {
     const auto knobs = [] (LinkRow row, KestrovanKnob& a, KestrovanKnob& b) { return LinkControls { row, &a, &b }; };
     const auto buttons = [] (LinkRow row, WXButton& a, const char* idA, WXButton& b, const char* idB)
@@ -70,9 +70,9 @@ void WendraxAudioProcessorEditor::loadLinkStates()
 
 void WendraxAudioProcessorEditor::wireLinks()
 {
-    for (const auto& c : linkControls())
+    for (const auto& c : linkControls)
     {
-        jassert (linkControls()[(size_t) c.row].row == c.row);   // the table lies in the order of the rows
+        jassert (linkControls[(size_t) c.row].row == c.row);   // the table lies in the order of the rows
 
         if (c.isKnobRow())
             wireKnobRow (c);
@@ -120,7 +120,7 @@ void WendraxAudioProcessorEditor::wireButtonRow (const LinkControls& c)
 
 void WendraxAudioProcessorEditor::captureLinkLastValues()
 {
-    for (const auto& c : linkControls())
+    for (const auto& c : linkControls)
         if (c.isKnobRow())
             refreshLinkLastValues (c);
 }
@@ -162,7 +162,7 @@ void WendraxAudioProcessorEditor::toggleLink (LinkRow row, int state)
     links.toggle (row, state);
 
     // The first linked change is measured from where the knobs are now.
-    if (const auto c = linkControls()[(size_t) row]; c.isKnobRow())
+    if (const auto& c = linkControls[(size_t) row]; c.isKnobRow())
         refreshLinkLastValues (c);
 
     repaint();
@@ -182,9 +182,8 @@ void WendraxAudioProcessorEditor::applyApGroupLink (int state)
 {
     const bool inState = links.toggleAllPassGroup (state);
 
-    const auto controls = linkControls();
     for (auto row : LinkModel::allPassGroup)
-        if (const auto& c = controls[(size_t) row]; c.isKnobRow())
+        if (const auto& c = linkControls[(size_t) row]; c.isKnobRow())
             refreshLinkLastValues (c);
 
     // The button has flipped its own state already; both are set from the result.
@@ -290,7 +289,6 @@ void WendraxAudioProcessorEditor::tickLinkFlows()
 // may show any state between).
 void WendraxAudioProcessorEditor::repaintMovedParticles()
 {
-    const auto controls = linkControls();
     const auto changed = [this] (LinkRow row, juce::Rectangle<int> area)
     {
         const auto& f = links.flow (row);
@@ -299,7 +297,7 @@ void WendraxAudioProcessorEditor::repaintMovedParticles()
 
     std::array<juce::Rectangle<int>, LinkModel::rowCount> areas;
     bool anyChanged = false;
-    for (const auto& c : controls)
+    for (const auto& c : linkControls)
         if (c.isKnobRow())
         {
             areas[(size_t) c.row] = particleArea (c);
@@ -314,7 +312,7 @@ void WendraxAudioProcessorEditor::repaintMovedParticles()
         repaint();
 
     if (onScreen)
-        for (const auto& c : controls)
+        for (const auto& c : linkControls)
             if (auto& asked = askedParticleAreas[(size_t) c.row]; c.isKnobRow() && changed (c.row, areas[(size_t) c.row]))
             {
                 repaint (asked);
@@ -338,7 +336,7 @@ juce::Rectangle<int> WendraxAudioProcessorEditor::particleArea (const LinkContro
 
 void WendraxAudioProcessorEditor::refreshKnobLinkIndicators()
 {
-    for (const auto& c : linkControls())
+    for (const auto& c : linkControls)
     {
         if (! c.isKnobRow())
             continue;
@@ -358,7 +356,7 @@ void WendraxAudioProcessorEditor::refreshKnobLinkIndicators()
 
 void WendraxAudioProcessorEditor::refreshButtonLinkColours()
 {
-    for (const auto& c : linkControls())
+    for (const auto& c : linkControls)
     {
         if (c.isKnobRow())
             continue;
@@ -388,7 +386,7 @@ void WendraxAudioProcessorEditor::refreshGroupLinkButtons()
 
 void WendraxAudioProcessorEditor::paintLinkLayer (juce::Graphics& g)
 {
-    for (const auto& c : linkControls())
+    for (const auto& c : linkControls)
         if (c.isKnobRow())
             drawLinkLine (g, c, links.shownState (c.row));
 
@@ -406,7 +404,7 @@ void WendraxAudioProcessorEditor::drawLinkLine (juce::Graphics& g, const LinkCon
 
 void WendraxAudioProcessorEditor::paintLinkFlows (juce::Graphics& g)
 {
-    for (const auto& c : linkControls())
+    for (const auto& c : linkControls)
     {
         const auto& f = links.flow (c.row);
         if (! c.isKnobRow() || links.state (c.row) == 0 || (f.forward.count == 0 && f.backward.count == 0))
