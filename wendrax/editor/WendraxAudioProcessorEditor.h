@@ -118,8 +118,8 @@ private:
     void rebuildAttachments();
     void applyValueTexts();
     static void styleSlotButton (juce::TextButton&, bool active);
-    void writeToggle (const char* parameterId, bool on);
-    bool paramIsOn (const char* parameterId) const;
+    void writeToggle (WendraxParameters::Index, bool on);
+    bool paramIsOn (WendraxParameters::Index) const;
     void connectHoldMirror (KestrovanMeter& own, KestrovanMeter& other);
 
     // Timer duties.
@@ -146,8 +146,8 @@ private:
         KestrovanKnob* knobB = nullptr;
         WXButton* buttonA = nullptr;
         WXButton* buttonB = nullptr;
-        const char* parameterA = nullptr;
-        const char* parameterB = nullptr;
+        WendraxParameters::Index parameterA {};
+        WendraxParameters::Index parameterB {};
 
         bool isKnobRow() const noexcept { return knobA != nullptr; }
         KestrovanKnob& knob (LinkSide side) const noexcept { return side == LinkSide::a ? *knobA : *knobB; }
@@ -178,7 +178,7 @@ private:
     void refreshGroupLinkButtons();
     void toggleApGroupLink();
     void toggleApGroupInvertedLink();
-    void mirrorLinkedToggle (int state, bool on, WXButton& partner, const char* partnerId);
+    void mirrorLinkedToggle (int state, bool on, WXButton& partner, WendraxParameters::Index partnerParameter);
     void paintLinkLayer (juce::Graphics&);
     void drawLinkLine (juce::Graphics&, const LinkControls&, int shownState) const;
     void paintLinkFlows (juce::Graphics&);

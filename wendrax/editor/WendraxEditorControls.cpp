@@ -195,26 +195,25 @@ void WendraxAudioProcessorEditor::setupToggleButtons()
                      &muteSideButton, &monoButton, &bypassButton, &graphicButton })
         addAndMakeVisible (b);
 
-    monoButton.onToggle = [this] (bool on) { writeToggle ("mono", on); };
-    bypassButton.onToggle = [this] (bool on) { writeToggle ("bypass", on); };
+    monoButton.onToggle = [this] (bool on) { writeToggle (WendraxParameters::mono, on); };
+    bypassButton.onToggle = [this] (bool on) { writeToggle (WendraxParameters::bypass, on); };
     graphicButton.onToggle = [this] (bool on) { setAnalyserShown (on); };
 
     // The paired toggles (polarity, mutes) and the order buttons are wired with the links.
 }
 
-void WendraxAudioProcessorEditor::writeToggle (const char* parameterId, bool on)
+void WendraxAudioProcessorEditor::writeToggle (WendraxParameters::Index index, bool on)
 {
     // Straight to the parameter, as the tree would pass it on (and only when it changes):
     // a Value on the tree would be a new object for every click.
-    if (auto* parameter = processor.parameters.getParameter (parameterId))
+    if (auto* parameter = processor.parameters.getParameter (WendraxParameters::rows[index].id))
         if ((parameter->getValue() > 0.5f) != on)
             parameter->setValueNotifyingHost (on ? 1.0f : 0.0f);
 }
 
-bool WendraxAudioProcessorEditor::paramIsOn (const char* parameterId) const
+bool WendraxAudioProcessorEditor::paramIsOn (WendraxParameters::Index index) const
 {
-    const auto* raw = processor.parameters.getRawParameterValue (parameterId);
-    return raw != nullptr && raw->load() > 0.5f;
+    return processor.getParameterValue (index) > 0.5f;
 }
 
 //==============================================================================

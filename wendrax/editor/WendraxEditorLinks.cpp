@@ -28,10 +28,12 @@ namespace
 std::array<WendraxAudioProcessorEditor::LinkControls, LinkModel::rowCount> WendraxAudioProcessorEditor::makeLinkControls()
 {
     const auto knobs = [] (LinkRow row, KestrovanKnob& a, KestrovanKnob& b) { return LinkControls { row, &a, &b }; };
-    const auto buttons = [] (LinkRow row, WXButton& a, const char* idA, WXButton& b, const char* idB)
+    const auto buttons = [] (LinkRow row, WXButton& a, WendraxParameters::Index parameterA,
+                             WXButton& b, WendraxParameters::Index parameterB)
     {
-        return LinkControls { row, nullptr, nullptr, &a, &b, idA, idB };
+        return LinkControls { row, nullptr, nullptr, &a, &b, parameterA, parameterB };
     };
+    namespace P = WendraxParameters;
 
     // In the order of the rows.
     return { {
@@ -39,14 +41,14 @@ std::array<WendraxAudioProcessorEditor::LinkControls, LinkModel::rowCount> Wendr
         knobs (LinkRow::delay, delayKnobL, delayKnobR),
         knobs (LinkRow::allPassFrequency, apFreqKnobL, apFreqKnobR),
         knobs (LinkRow::allPassPhase, apPhaseKnobL, apPhaseKnobR),
-        buttons (LinkRow::polarity, polarityButtonL, "polarityL", polarityButtonR, "polarityR"),
+        buttons (LinkRow::polarity, polarityButtonL, P::polarityL, polarityButtonR, P::polarityR),
         knobs (LinkRow::pan, panKnobL, panKnobR),
         knobs (LinkRow::midSide, midGainKnob, sideGainKnob),
         knobs (LinkRow::asymmetryRotation, asymmetryKnob, rotationKnob),
         knobs (LinkRow::allPassQ, apQKnobL, apQKnobR),
-        buttons (LinkRow::allPassOrder, apOrderButtonL, "apOrder2L", apOrderButtonR, "apOrder2R"),
-        buttons (LinkRow::mutes, muteButtonL, "muteL", muteButtonR, "muteR"),
-        buttons (LinkRow::midSideMutes, muteMidButton, "muteMid", muteSideButton, "muteSide"),
+        buttons (LinkRow::allPassOrder, apOrderButtonL, P::apOrder2L, apOrderButtonR, P::apOrder2R),
+        buttons (LinkRow::mutes, muteButtonL, P::muteL, muteButtonR, P::muteR),
+        buttons (LinkRow::midSideMutes, muteMidButton, P::muteMid, muteSideButton, P::muteSide),
     } };
 }
 
@@ -256,22 +258,22 @@ void WendraxAudioProcessorEditor::toggleApOrder (const LinkControls& c, LinkSide
 {
     // The order buttons stay lit: their text and colour tell the order.
     const bool fromA = clicked == LinkSide::a;
-    const char* ownId = fromA ? c.parameterA : c.parameterB;
-    const bool secondOrder = ! paramIsOn (ownId);
-    writeToggle (ownId, secondOrder);
+    const auto own = fromA ? c.parameterA : c.parameterB;
+    const bool secondOrder = ! paramIsOn (own);
+    writeToggle (own, secondOrder);
     (fromA ? c.buttonA : c.buttonB)->setToggleState (true);
     mirrorLinkedToggle (links.state (c.row), secondOrder, fromA ? *c.buttonB : *c.buttonA,
                         fromA ? c.parameterB : c.parameterA);
 }
 
-void WendraxAudioProcessorEditor::mirrorLinkedToggle (int state, bool on, WXButton& partner, const char* partnerId)
+void WendraxAudioProcessorEditor::mirrorLinkedToggle (int state, bool on, WXButton& partner, WendraxParameters::Index partnerParameter)
 {
     if (state == 0)
         return;
 
     const bool partnerOn = state == 1 ? on : ! on;
     partner.setToggleState (partnerOn);
-    writeToggle (partnerId, partnerOn);
+    writeToggle (partnerParameter, partnerOn);
 }
 
 //==============================================================================

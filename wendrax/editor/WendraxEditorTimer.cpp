@@ -27,14 +27,14 @@ void WendraxAudioProcessorEditor::timerCallback()
     refreshKnobLinkIndicators();
     refreshOrderButtons();
 
-    polarityButtonL.setToggleState (paramIsOn ("polarityL"));
-    polarityButtonR.setToggleState (paramIsOn ("polarityR"));
+    polarityButtonL.setToggleState (paramIsOn (WendraxParameters::polarityL));
+    polarityButtonR.setToggleState (paramIsOn (WendraxParameters::polarityR));
 
     refreshButtonLinkColours();
     refreshGroupLinkButtons();
     refreshToggleStates();
 
-    const bool bypassed = paramIsOn ("bypass");
+    const bool bypassed = paramIsOn (WendraxParameters::bypass);
     if (bypassOverlay.active != bypassed)
     {
         bypassOverlay.active = bypassed;
@@ -52,10 +52,11 @@ void WendraxAudioProcessorEditor::refreshOrderButtons()
         bool second, active;
     };
 
-    const auto raw = [this] (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); };
+    namespace P = WendraxParameters;
+    const auto value = [this] (P::Index index) { return processor.getParameterValue (index); };
     const Side sides[] = {
-        { apOrderButtonL, apQKnobL, apFreqKnobL, raw ("apOrder2L") > 0.5f, raw ("apPhaseL") > 0.1f },
-        { apOrderButtonR, apQKnobR, apFreqKnobR, raw ("apOrder2R") > 0.5f, raw ("apPhaseR") > 0.1f },
+        { apOrderButtonL, apQKnobL, apFreqKnobL, paramIsOn (P::apOrder2L), value (P::apPhaseL) > 0.1f },
+        { apOrderButtonR, apQKnobR, apFreqKnobR, paramIsOn (P::apOrder2R), value (P::apPhaseR) > 0.1f },
     };
 
     // Each button is repainted only when its text or colour changed. The texts are made once:
@@ -90,17 +91,18 @@ void WendraxAudioProcessorEditor::refreshOrderButtons()
     for (const auto& s : sides)
         s.freq.setAlpha (s.active ? 1.0f : 0.3f);
 
-    monoFreqKnob.setAlpha (processor.parameters.getRawParameterValue ("monoMakerInt")->load() > 0.5f ? 1.0f : 0.3f);
+    monoFreqKnob.setAlpha (value (P::monoMakerInt) > 0.5f ? 1.0f : 0.3f);
 }
 
 void WendraxAudioProcessorEditor::refreshToggleStates()
 {
-    muteButtonL.setToggleState (paramIsOn ("muteL"));
-    muteButtonR.setToggleState (paramIsOn ("muteR"));
-    muteMidButton.setToggleState (paramIsOn ("muteMid"));
-    muteSideButton.setToggleState (paramIsOn ("muteSide"));
-    monoButton.setToggleState (paramIsOn ("mono"));
-    bypassButton.setToggleState (paramIsOn ("bypass"));
+    namespace P = WendraxParameters;
+    muteButtonL.setToggleState (paramIsOn (P::muteL));
+    muteButtonR.setToggleState (paramIsOn (P::muteR));
+    muteMidButton.setToggleState (paramIsOn (P::muteMid));
+    muteSideButton.setToggleState (paramIsOn (P::muteSide));
+    monoButton.setToggleState (paramIsOn (P::mono));
+    bypassButton.setToggleState (paramIsOn (P::bypass));
 }
 
 //==============================================================================

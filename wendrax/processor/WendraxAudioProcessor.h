@@ -88,6 +88,14 @@ public:
     // generation before this falls again.
     bool isInstallingState() const noexcept { return stateInstalls.load() > 0; }
 
+    // A parameter's live raw value (real units; a toggle reads 0 or 1) by its index in
+    // WendraxParameters: how the editor reads the parameters it follows.
+    float getParameterValue (WendraxParameters::Index index) const noexcept
+    {
+        const auto* raw = rawParameterValues[(size_t) index];
+        return raw != nullptr ? raw->load() : 0.0f;
+    }
+
     //==============================================================================
     // Output meters and analyser rings, written by the audio thread once per block.
 
