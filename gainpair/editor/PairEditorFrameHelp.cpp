@@ -2,6 +2,7 @@
 
 #include "shared/help/EditorChrome.h"
 #include "shared/help/HoverTooltipWindow.h"
+#include "shared/widgets/GestureHints.h"
 
 namespace
 {
@@ -75,8 +76,8 @@ void PairEditorFrame::setLanguage (bool spanish)
     linkZone.setTooltip (PairTexts::text (PairText::linkZoneTooltip, spanish));
     linkIdBox.setTooltip (PairTexts::text (PairText::linkIdBoxTooltip, spanish));
     if (adjustableKnob != nullptr)
-        adjustableKnob->setTooltip (PairTexts::text (PairText::adjustableKnobTooltip, spanish));
-    meter.setTooltip (PairTexts::text (PairText::meterTooltip, spanish));
+        adjustableKnob->setTooltip (GestureHints::knob (spanish));
+    meter.setTooltip (GestureHints::meter (spanish));
     helpButton.setTooltip (PairTexts::text (PairText::helpButtonTooltip, spanish));
 
     languageChanged (spanish);

@@ -26,14 +26,6 @@ namespace
         { PairText::compensationCaption, { "Compensation:", "Compensacion:" } },
         { PairText::linkZoneTooltip, { "Connect plugins with the same ID", "Enlaza plugins con el mismo ID" } },
         { PairText::linkIdBoxTooltip, { "Connect all plugins with the same ID", "Enlaza todos los plugins con el mismo ID" } },
-        { PairText::adjustableKnobTooltip,
-          { "Shift + drag: Precision mode\nScroll wheel: Change value by steps\n"
-            "Double click: Type value manually\nCtrl + double click: Reset to default",
-            "Shift + arrastrar: Modo precision\nRueda del raton: Cambia el valor por pasos\n"
-            "Doble click: Escribe el valor manualmente\nCtrl + doble click: Reinicia al valor predeterminado" } },
-        { PairText::meterTooltip,
-          { "Alt + right click: Settings\nShift + click: Hold peak value",
-            "Alt + click derecho: Configuraciones\nShift + click: Sostenimiento del valor pico" } },
         { PairText::helpButtonTooltip, { "Open help panel", "Abrir panel de ayuda" } },
 
         { PairText::lumoraTitleTooltip, { "Input gain with automatic compensation", "Ganancia de entrada con compensacion automatica" } },

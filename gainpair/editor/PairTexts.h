@@ -21,8 +21,6 @@ enum class PairText
     compensationCaption,
     linkZoneTooltip,
     linkIdBoxTooltip,
-    adjustableKnobTooltip,
-    meterTooltip,
     helpButtonTooltip,
 
     // Lumora's editor.

@@ -4,6 +4,7 @@
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
 #include "shared/help/HoverTooltipWindow.h"
+#include "shared/widgets/GestureHints.h"
 
 #include <array>
 #include <type_traits>
@@ -19,23 +20,14 @@ namespace
     // Each block of hints in one language, indexed by Hints.
     std::array<juce::String, 5> hintsIn (bool spanish)
     {
-        const juce::StringArray knob = spanish
-            ? juce::StringArray { "Shift + arrastrar: Modo precision", "Rueda del raton: Cambia el valor por pasos",
-                                  "Doble click: Escribe el valor manualmente", "Ctrl + doble click: Reinicia al valor predeterminado" }
-            : juce::StringArray { "Shift + drag: Precision mode", "Scroll wheel: Change value by steps",
-                                  "Double click: Type value manually", "Ctrl + double click: Reset to default" };
-        const juce::StringArray link = spanish
-            ? juce::StringArray { "Shift + doble click: Enlace (Link)", "Alt + doble click: Enlace (Link) modo invertido" }
-            : juce::StringArray { "Shift + double click: Link", "Alt + double click: Inverted link" };
-        const juce::StringArray meter = spanish
-            ? juce::StringArray { "Alt + click derecho: Configuraciones", "Shift + click: Sostenimiento del valor pico" }
-            : juce::StringArray { "Alt + right click: Settings", "Shift + click: Hold peak value" };
+        const auto* link = spanish ? "Shift + doble click: Enlace (Link)\nAlt + doble click: Enlace (Link) modo invertido"
+                                   : "Shift + double click: Link\nAlt + double click: Inverted link";
 
         std::array<juce::String, 5> blocks;
-        blocks[(size_t) Hints::knob] = knob.joinIntoString ("\n");
-        blocks[(size_t) Hints::link] = link.joinIntoString ("\n");
+        blocks[(size_t) Hints::knob] = GestureHints::knob (spanish);
+        blocks[(size_t) Hints::link] = link;
         blocks[(size_t) Hints::linkedKnob] = blocks[(size_t) Hints::knob] + "\n" + blocks[(size_t) Hints::link];
-        blocks[(size_t) Hints::meter] = meter.joinIntoString ("\n");
+        blocks[(size_t) Hints::meter] = GestureHints::meter (spanish);
         return blocks;
     }
 
