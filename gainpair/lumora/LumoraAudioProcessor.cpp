@@ -2,17 +2,13 @@
 
 #include "gainpair/link/LinkLockFiles.h"
 #include "gainpair/settings/LinkId.h"
+#include "shared/maths/Decibels.h"
 #include "shared/plugin/EditorFactory.h"
 
 #include <cmath>
 
 namespace
 {
-    float gainFactor (float db) noexcept
-    {
-        return db > -100.0f ? std::pow (10.0f, 0.05f * db) : 0.0f;
-    }
-
     constexpr int maxRampedChannels = 8;
 }
 
@@ -186,14 +182,14 @@ void LumoraAudioProcessor::runBlock (juce::AudioBuffer<float>& buffer, bool host
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const float factor = gainFactor (gainSmoother.getNextValue());
+            const float factor = Decibels::dbToGain (gainSmoother.getNextValue());
             for (int ch = 0; ch < rampChannels; ++ch)
                 channels[ch][i] *= factor;
         }
     }
     else if (! buffer.hasBeenCleared())
     {
-        const float factor = gainFactor (gainSmoother.getCurrentValue());
+        const float factor = Decibels::dbToGain (gainSmoother.getCurrentValue());
         for (int ch = 0; ch < numChannels; ++ch)
             buffer.applyGain (ch, 0, numSamples, factor);
     }
