@@ -152,10 +152,7 @@ void LumoraAudioProcessor::runBlock (juce::AudioBuffer<float>& buffer, bool host
     if (windowClosed)
         rmsDb = inputMeter.rmsDb();
 
-    // A Link ID asked for through the parameter: the timer applies it.
-    const int id = getLinkId();
-    if (id != currentLinkId.load())
-        pendingLinkId = id;
+    noteLinkIdRequest();
 
     const float g = getGainDb();
     const bool b = isBypassed() || hostBypassed;
@@ -193,6 +190,13 @@ void LumoraAudioProcessor::runBlock (juce::AudioBuffer<float>& buffer, bool host
         for (int ch = 0; ch < numChannels; ++ch)
             buffer.applyGain (ch, 0, numSamples, factor);
     }
+}
+
+void LumoraAudioProcessor::noteLinkIdRequest() noexcept
+{
+    const int requestedId = getLinkId();
+    if (requestedId != currentLinkId.load())
+        pendingLinkId.store (requestedId);
 }
 
 void LumoraAudioProcessor::publishByRole (float gainDb, bool bypassed) noexcept
@@ -237,9 +241,7 @@ void LumoraAudioProcessor::setStateInformation (const void* data, int sizeInByte
     gainSmoother.requestJump (b ? 0.0f : g);
     displayGainDb = g;
 
-    const int id = getLinkId();
-    if (id != currentLinkId.load())
-        pendingLinkId = id;
+    noteLinkIdRequest();
 
     // The role stays as it is until the next tick recounts the instances on the Link ID.
     recountRequested = true;

@@ -176,7 +176,6 @@ void TessikAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffe
 
 void TessikAudioProcessor::noteLinkIdRequest() noexcept
 {
-    // The timer carries the switch out.
     const int requestedId = getLinkId();
     if (requestedId != currentLinkId.load())
         pendingLinkId.store (requestedId);
@@ -209,9 +208,7 @@ void TessikAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! PairState::load (data, sizeInBytes, parameters, *this))
         return;
 
-    const int id = getLinkId();
-    if (id != currentLinkId.load())
-        pendingLinkId.store (id);
+    noteLinkIdRequest();
 
     trimSmoother.requestJump (trimTarget());
 
