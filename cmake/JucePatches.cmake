@@ -65,20 +65,9 @@ function(kv_use_patched_vst3_wrapper)
     list(APPEND sources "${patched}")
     set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${sources}")
 
-    # The wrapper includes its neighbours as "../utility/...", found from the original folder; a
-    # source file's properties belong to the targets of one folder, so each plug-in target sets
-    # them in its own (kv_compile_patched_vst3_wrapper).
-    set_property(GLOBAL PROPERTY KV_PATCHED_VST3_WRAPPER "${patched}")
-    set_property(GLOBAL PROPERTY KV_PATCHED_VST3_WRAPPER_INCLUDES "${modules}/juce_audio_plugin_client/VST3")
-endfunction()
-
-# kv_compile_patched_vst3_wrapper(<plug-in's VST3 target>)
-# Lets the target compile the patched VST3 wrapper (kv_use_patched_vst3_wrapper, called before),
-# in whichever folder it was made.
-function(kv_compile_patched_vst3_wrapper target)
-    get_property(patched GLOBAL PROPERTY KV_PATCHED_VST3_WRAPPER)
-    get_property(includes GLOBAL PROPERTY KV_PATCHED_VST3_WRAPPER_INCLUDES)
-    set_source_files_properties("${patched}" TARGET_DIRECTORY ${target} PROPERTIES INCLUDE_DIRECTORIES "${includes}")
+    # The wrapper includes its neighbours as "../utility/...", found from the original folder
+    # (which holds nothing but the wrapper itself).
+    target_include_directories(juce_audio_plugin_client_VST3 INTERFACE "${modules}/juce_audio_plugin_client/VST3")
 endfunction()
 
 # kv_use_patched_juce_modules()

@@ -36,10 +36,3 @@ inline void tickFlowDots (FlowDots& dots, float startPosition) noexcept
 {
     dots.advance (startPosition, 1);
 }
-
-// Draws one dot at position t of the path from `from` to `to`: a faint trail behind a bright
-// head with a white core.
-inline void drawFlowDot (juce::Graphics& g, juce::Colour colour, float t, juce::Point<float> from, juce::Point<float> to)
-{
-    FlowParticle::draw (g, colour, from, to, t, 1);
-}

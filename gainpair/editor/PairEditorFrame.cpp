@@ -7,7 +7,6 @@
 #include "shared/widgets/OnScreen.h"
 
 #include <cmath>
-#include <tuple>
 
 PairEditorFrame::PairEditorFrame (PairPlugin editorPlugin, PairEditorSources sources)
     : juce::AudioProcessorEditor (sources.parameters.processor),
@@ -359,14 +358,7 @@ void PairEditorFrame::repaintChanges()
     if (! (ledChanged || outChanged || inChanged))
         return;
 
-    // Back on screen after a change that was not shown: the window may show any state between,
-    // so the whole editor is repainted once.
-    const bool onScreen = isOnScreen (*this);
-    if (onScreen && ! askedOnScreen)
-        repaint();
-    askedOnScreen = onScreen;
-
-    if (! onScreen)
+    if (! onScreenForChanges (*this, askedOnScreen))
         return;
 
     if (ledChanged)
@@ -375,14 +367,10 @@ void PairEditorFrame::repaintChanges()
         askedLedColour = ledColour;
     }
 
-    for (auto [changed, area, asked] : { std::tuple (outChanged, outArea, &askedOutFlowArea),
-                                         std::tuple (inChanged, inArea, &askedInFlowArea) })
-        if (changed)
-        {
-            repaint (*asked);
-            repaint (area);
-            *asked = area;
-        }
+    if (outChanged)
+        repaintMoved (*this, askedOutFlowArea, outArea);
+    if (inChanged)
+        repaintMoved (*this, askedInFlowArea, inArea);
 }
 
 float PairEditorFrame::rawParameter (const juce::String& id) const noexcept

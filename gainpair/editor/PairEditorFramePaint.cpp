@@ -93,7 +93,7 @@ void PairEditorFrame::paintFlow (juce::Graphics& g, const FlowDots& dots, bool i
     // An in-flow dot still waiting before its path (position below 0) is not drawn.
     for (int i = 0; i < dots.count; ++i)
         if (! inward || dots.positions[i] >= 0.0f)
-            drawFlowDot (g, colour, dots.positions[i], path.getStart(), path.getEnd());
+            FlowParticle::draw (g, colour, path.getStart(), path.getEnd(), dots.positions[i], 1);
 }
 
 // Out-flow dots run from the knob to the design's right edge, in-flow dots from its left edge to

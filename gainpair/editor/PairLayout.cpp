@@ -1,5 +1,7 @@
 #include "gainpair/editor/PairLayout.h"
 
+#include "shared/maths/Rounding.h"
+
 namespace PairLayout
 {
 float scaleFor (int side) noexcept
@@ -9,13 +11,12 @@ float scaleFor (int side) noexcept
 
 int scaled (float designLength, float scale) noexcept
 {
-    // The framework's rounding takes halves to even.
-    return juce::roundToInt (designLength * scale);
+    return roundHalfEven (designLength * scale);
 }
 
 int limitedSide (int side) noexcept
 {
-    return juce::jlimit (minSize, maxSize, side);
+    return PairSettings::editorWidth.clamp (side);
 }
 
 juce::Rectangle<int> squareIn (int width, int height) noexcept

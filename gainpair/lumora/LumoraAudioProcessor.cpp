@@ -2,17 +2,13 @@
 
 #include "gainpair/link/LinkLockFiles.h"
 #include "gainpair/settings/LinkId.h"
+#include "shared/maths/Decibels.h"
 #include "shared/plugin/EditorFactory.h"
 
 #include <cmath>
 
 namespace
 {
-    float gainFactor (float db) noexcept
-    {
-        return db > -100.0f ? std::pow (10.0f, 0.05f * db) : 0.0f;
-    }
-
     constexpr int maxRampedChannels = 8;
 }
 
@@ -156,10 +152,7 @@ void LumoraAudioProcessor::runBlock (juce::AudioBuffer<float>& buffer, bool host
     if (windowClosed)
         rmsDb = inputMeter.rmsDb();
 
-    // A Link ID asked for through the parameter: the timer applies it.
-    const int id = getLinkId();
-    if (id != currentLinkId.load())
-        pendingLinkId = id;
+    noteLinkIdRequest();
 
     const float g = getGainDb();
     const bool b = isBypassed() || hostBypassed;
@@ -186,17 +179,24 @@ void LumoraAudioProcessor::runBlock (juce::AudioBuffer<float>& buffer, bool host
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const float factor = gainFactor (gainSmoother.getNextValue());
+            const float factor = Decibels::dbToGain (gainSmoother.getNextValue());
             for (int ch = 0; ch < rampChannels; ++ch)
                 channels[ch][i] *= factor;
         }
     }
     else if (! buffer.hasBeenCleared())
     {
-        const float factor = gainFactor (gainSmoother.getCurrentValue());
+        const float factor = Decibels::dbToGain (gainSmoother.getCurrentValue());
         for (int ch = 0; ch < numChannels; ++ch)
             buffer.applyGain (ch, 0, numSamples, factor);
     }
+}
+
+void LumoraAudioProcessor::noteLinkIdRequest() noexcept
+{
+    const int requestedId = getLinkId();
+    if (requestedId != currentLinkId.load())
+        pendingLinkId.store (requestedId);
 }
 
 void LumoraAudioProcessor::publishByRole (float gainDb, bool bypassed) noexcept
@@ -241,9 +241,7 @@ void LumoraAudioProcessor::setStateInformation (const void* data, int sizeInByte
     gainSmoother.requestJump (b ? 0.0f : g);
     displayGainDb = g;
 
-    const int id = getLinkId();
-    if (id != currentLinkId.load())
-        pendingLinkId = id;
+    noteLinkIdRequest();
 
     // The role stays as it is until the next tick recounts the instances on the Link ID.
     recountRequested = true;

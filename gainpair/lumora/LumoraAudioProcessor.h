@@ -162,6 +162,10 @@ private:
     void runBlock (juce::AudioBuffer<float>&, bool hostBypassed) noexcept;
     void publishByRole (float gainDb, bool bypassed) noexcept;
 
+    // A Link ID asked for through the parameter (a block or a state load saw it): the timer
+    // carries the switch out.
+    void noteLinkIdRequest() noexcept;
+
     void switchLinkId (int newId);
     void noteRecordAttempt (bool attached) noexcept;
     void claimMaster();

@@ -9,10 +9,10 @@
 namespace PairSettings
 {
     inline constexpr SavedSetting<int> editorWidth { "editorWidth", 300, 300, 700 };   // editor side in pixels
-    inline constexpr SavedSetting<bool> tooltipsOn { "tooltipsOn", false, false, true };
-    inline constexpr SavedSetting<bool> isSpanish { "isSpanish", false, false, true };
+    inline constexpr auto tooltipsOn = flagSetting ("tooltipsOn", false);
+    inline constexpr auto isSpanish = flagSetting ("isSpanish", false);
     inline constexpr SavedSetting<float> uiScale { "uiScale", 1.0f, 0.5f, 1.5f };     // editor zoom factor
-    inline constexpr SavedSetting<bool> meterHold { "meterHold", false, false, true };
+    inline constexpr auto meterHold = flagSetting ("meterHold", false);
 }
 
 // The settings that the pair's editors own but the project keeps. They live in the processor so

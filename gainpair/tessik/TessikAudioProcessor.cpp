@@ -1,13 +1,13 @@
 #include "gainpair/tessik/TessikAudioProcessor.h"
 
 #include "gainpair/settings/LinkId.h"
+#include "shared/maths/Decibels.h"
 #include "shared/plugin/EditorFactory.h"
 
 #include <cmath>
 
 namespace
 {
-    constexpr float silenceDb = Decibels::floorDb;
     constexpr int maxGainedChannels = 8;
 
     constexpr float minTrimDb = -12.0f;
@@ -148,7 +148,7 @@ void TessikAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     {
         const float db = juce::jlimit (-maxTotalDb, maxTotalDb,
                                        compensationSmoother.getNextValue() + trimSmoother.getNextValue());
-        const float factor = db > silenceDb ? std::pow (10.0f, db * 0.05f) : 0.0f;
+        const float factor = Decibels::dbToGain (db);
 
         for (int ch = 0; ch < gained; ++ch)
             channels[ch][i] *= factor;
@@ -176,7 +176,6 @@ void TessikAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffe
 
 void TessikAudioProcessor::noteLinkIdRequest() noexcept
 {
-    // The timer carries the switch out.
     const int requestedId = getLinkId();
     if (requestedId != currentLinkId.load())
         pendingLinkId.store (requestedId);
@@ -209,9 +208,7 @@ void TessikAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! PairState::load (data, sizeInBytes, parameters, *this))
         return;
 
-    const int id = getLinkId();
-    if (id != currentLinkId.load())
-        pendingLinkId.store (id);
+    noteLinkIdRequest();
 
     trimSmoother.requestJump (trimTarget());
 

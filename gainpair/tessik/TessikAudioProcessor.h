@@ -135,8 +135,11 @@ private:
     // Takes the partner's values from a valid, fresh record; false leaves them as they were.
     bool acceptFreshRecord() noexcept;
 
-    // The audio thread's link and meter duties, with or without the host's bypass.
+    // A Link ID asked for through the parameter (a block or a state load saw it): the timer
+    // carries the switch out.
     void noteLinkIdRequest() noexcept;
+
+    // The audio thread's link and meter duties, with or without the host's bypass.
     void writeTotalApplied (float totalDb) noexcept;
     void meterOutput (const juce::AudioBuffer<float>&) noexcept;
 

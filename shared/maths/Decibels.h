@@ -19,4 +19,11 @@ namespace Decibels
 
         return std::max (20.0f * std::log10 (std::min (linear, std::numeric_limits<float>::max())), floorDb);
     }
+
+    // A gain in dB as a linear factor, 10 ^ (dB / 20) in single precision: silence at or below
+    // the floor.
+    inline float dbToGain (float db) noexcept
+    {
+        return db > floorDb ? std::pow (10.0f, db * 0.05f) : 0.0f;
+    }
 }

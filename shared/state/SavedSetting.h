@@ -13,3 +13,9 @@ struct SavedSetting
         return value < minimum ? minimum : (maximum < value ? maximum : value);
     }
 };
+
+// An on/off setting: off and on are its limits.
+constexpr SavedSetting<bool> flagSetting (const char* key, bool defaultValue)
+{
+    return { key, defaultValue, false, true };
+}

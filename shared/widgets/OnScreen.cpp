@@ -80,3 +80,20 @@ bool isOnScreen (const juce::Component& component)
     return ! peer->isMinimised();
    #endif
 }
+
+bool onScreenForChanges (juce::Component& component, bool& wasOnScreen)
+{
+    const bool onScreen = isOnScreen (component);
+    if (onScreen && ! wasOnScreen)
+        component.repaint();
+
+    wasOnScreen = onScreen;
+    return onScreen;
+}
+
+void repaintMoved (juce::Component& component, juce::Rectangle<int>& asked, juce::Rectangle<int> now)
+{
+    component.repaint (asked);
+    component.repaint (now);
+    asked = now;
+}

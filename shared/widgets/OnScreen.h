@@ -14,3 +14,13 @@
 // minimised. A peer without a native window answers through the framework (isShowing).
 // Message thread only.
 bool isOnScreen (const juce::Component& component);
+
+// For a component that repaints only what changed, and only while it is on screen: whether it
+// is on screen now. Back there after a change that was not shown (wasOnScreen false), its window
+// may show any state between, so the whole component is repainted once. The answer is kept in
+// wasOnScreen. Message thread only.
+bool onScreenForChanges (juce::Component& component, bool& wasOnScreen);
+
+// Repaints where a moving part was last asked to be repainted and where it is now, and keeps the
+// new place.
+void repaintMoved (juce::Component& component, juce::Rectangle<int>& asked, juce::Rectangle<int> now);

@@ -1,5 +1,6 @@
 // Levels in dB and the block meter the processors publish their meters from.
 #include "shared/maths/BlockMeter.h"
+#include "shared/maths/Decibels.h"
 #include "shared/maths/Rounding.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,18 @@ TEST (Levels, LinearToDbWithFloorSilenceAndOverflow)
 
     for (const auto& c : cases)
         EXPECT_NEAR (Decibels::levelToDb (c.linear, c.silence), c.expected, c.tolerance) << c.linear;
+}
+
+TEST (Levels, DbToGainWithSilenceAtTheFloor)
+{
+    struct Case { float db, gain; };
+    const Case cases[] = {
+        { 0.0f, 1.0f }, { 20.0f, 10.0f }, { -20.0f, 0.1f }, { -6.0206f, 0.5f }, { 48.0f, 251.18864f },
+        { -99.9f, 1.0115795e-5f },
+        { -100.0f, 0.0f }, { -120.0f, 0.0f },   // at or below -100 dB: silence
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (Decibels::dbToGain (c.db), c.gain, 1.0e-5f * std::max (1.0f, c.gain)) << c.db;
 }
 
 TEST (Levels, BlockMeterPeakPerBlockRmsPerWindowOfSquares)

@@ -33,18 +33,6 @@ namespace
     constexpr double rates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };
 }
 
-TEST (WendraxDsp, DecibelsToGain)
-{
-    struct Case { float db, gain; };
-    const Case cases[] = {
-        { 0.0f, 1.0f }, { 20.0f, 10.0f }, { -20.0f, 0.1f }, { -6.0206f, 0.5f }, { 48.0f, 251.18864f },
-        { -99.9f, 1.0115795e-5f },
-        { -100.0f, 0.0f }, { -120.0f, 0.0f },   // at or below -100 dB: silence
-    };
-    for (const auto& c : cases)
-        EXPECT_NEAR (decibelsToGain (c.db), c.gain, 1.0e-5f * std::max (1.0f, c.gain)) << c.db;
-}
-
 TEST (WendraxDsp, UsableSampleRateAndDelayLineLength)
 {
     struct RateCase { double given, used; };

@@ -309,20 +309,10 @@ void WendraxAudioProcessorEditor::repaintMovedParticles()
     if (! anyChanged)
         return;
 
-    const bool onScreen = isOnScreen (*this);
-    if (onScreen && ! particlesAskedOnScreen)
-        repaint();
-
-    if (onScreen)
+    if (onScreenForChanges (*this, particlesAskedOnScreen))
         for (const auto& c : linkControls)
-            if (auto& asked = askedParticleAreas[(size_t) c.row]; c.isKnobRow() && changed (c.row, areas[(size_t) c.row]))
-            {
-                repaint (asked);
-                repaint (areas[(size_t) c.row]);
-                asked = areas[(size_t) c.row];
-            }
-
-    particlesAskedOnScreen = onScreen;
+            if (c.isKnobRow() && changed (c.row, areas[(size_t) c.row]))
+                repaintMoved (*this, askedParticleAreas[(size_t) c.row], areas[(size_t) c.row]);
 }
 
 // The box around a knob row's particles in flight, tails and heads (empty when none).

@@ -7,6 +7,8 @@
 // same operations in the same order, so the result is what a sample-by-sample loop gives.
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
+#include "shared/maths/Decibels.h"
+
 #if (defined (__GNUC__) || defined (__clang__)) && defined (__x86_64__) && ! defined (_WIN32)
  #define WENDRAX_WIDE_VECTORS 1
  #define WENDRAX_INLINE inline __attribute__ ((always_inline))
@@ -747,7 +749,7 @@ void WendraxAudioProcessor::readParameters (float* values) const noexcept
 
 void WendraxAudioProcessor::setBlockTargets (const float* p) noexcept
 {
-    auto gainOf = [] (Memo<float, 1>& memo, float db) { return memo.get ({ db }, [db] { return decibelsToGain (db); }); };
+    auto gainOf = [] (Memo<float, 1>& memo, float db) { return memo.get ({ db }, [db] { return Decibels::dbToGain (db); }); };
 
     const float gainL = gainOf (gainMemoL, p[Param::gainL]);
     const float gainR = gainOf (gainMemoR, p[Param::gainR]);

@@ -84,12 +84,6 @@ namespace WendraxDsp
         return length;
     }
 
-    // 10 ^ (d / 20) in single precision, silence at or below -100 dB.
-    inline float decibelsToGain (float d) noexcept
-    {
-        return d > -100.0f ? std::pow (10.0f, d * 0.05f) : 0.0f;
-    }
-
     // The all-pass frequency actually designed: 0.5 Hz below 0.5 Hz, at most 0.499 x fs.
     inline double allpassFrequency (float fc, double fs) noexcept
     {

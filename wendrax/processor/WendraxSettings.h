@@ -9,15 +9,13 @@
 // real-valued settings are kept in float members; their limits are the knobs' exact ranges.
 namespace WendraxSettings
 {
-    constexpr SavedSetting<bool> flag (const char* key, bool defaultValue) { return { key, defaultValue, false, true }; }
-
     // Link state of a control pair: 0 off, 1 linked, -1 inverted.
     constexpr SavedSetting<int> linkState (const char* key) { return { key, 0, -1, 1 }; }
 
     inline constexpr SavedSetting<int> editorWidth { "editorWidth", 380, 300, 540 };
-    inline constexpr auto tooltipsEnabled = flag ("tooltipsEnabled", false);
-    inline constexpr auto languageSpanish = flag ("languageSpanish", false);
-    inline constexpr auto meterHold = flag ("meterHold", false);
+    inline constexpr auto tooltipsEnabled = flagSetting ("tooltipsEnabled", false);
+    inline constexpr auto languageSpanish = flagSetting ("languageSpanish", false);
+    inline constexpr auto meterHold = flagSetting ("meterHold", false);
 
     inline constexpr auto linkGain = linkState ("linkGain");
     inline constexpr auto linkDelay = linkState ("linkDelay");
@@ -37,14 +35,14 @@ namespace WendraxSettings
     inline constexpr SavedSetting<double> analyserRelScope { "analyserRelScope", 0.15, 0.05, 5.0 };   // seconds
     inline constexpr SavedSetting<double> analyserRelCorr { "analyserRelCorr", 0.15, 0.05, 2.0 };
     inline constexpr SavedSetting<double> analyserRelPan { "analyserRelPan", 0.15, 0.05, 2.0 };
-    inline constexpr auto analyserCfgOpen = flag ("analyserCfgOpen", false);
+    inline constexpr auto analyserCfgOpen = flagSetting ("analyserCfgOpen", false);
     inline constexpr SavedSetting<int> analyserWinX { "analyserWinX", -1, -32768, 32767 };   // -1: no saved position
     inline constexpr SavedSetting<int> analyserWinY { "analyserWinY", -1, -32768, 32767 };
     inline constexpr SavedSetting<int> analyserWinW { "analyserWinW", 0, 0, 16384 };         // 0: no saved size
     inline constexpr SavedSetting<int> analyserWinH { "analyserWinH", 0, 0, 16384 };
-    inline constexpr auto analyserSnapToPlugin = flag ("analyserSnapToPlugin", true);
-    inline constexpr auto analyserAlwaysOnTop = flag ("analyserAlwaysOnTop", true);
-    inline constexpr auto analyserOpen = flag ("analyserOpen", false);
+    inline constexpr auto analyserSnapToPlugin = flagSetting ("analyserSnapToPlugin", true);
+    inline constexpr auto analyserAlwaysOnTop = flagSetting ("analyserAlwaysOnTop", true);
+    inline constexpr auto analyserOpen = flagSetting ("analyserOpen", false);
     inline constexpr SavedSetting<double> analyserTriangleAlpha { "analyserTriangleAlpha", 0.15, 0.0, 0.5 };
     inline constexpr SavedSetting<double> analyserDotDensity { "analyserDotDensity", 1.0, 0.1, 2.0 };
     inline constexpr SavedSetting<double> analyserInputBright { "analyserInputBright", 0.3, 0.05, 1.0 };
