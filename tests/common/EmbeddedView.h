@@ -2,6 +2,7 @@
 
 #include "common/MessageLoop.h"
 #include "common/OnScreenTest.h"
+#include "common/TooltipWindows.h"
 #include "common/XHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -155,10 +156,9 @@ protected:
     // The tooltip the framework shows in the view now, or null.
     static juce::TooltipWindow* shownTipIn (juce::Component& v)
     {
-        for (auto* c : v.getChildren())
-            if (auto* tip = dynamic_cast<juce::TooltipWindow*> (c))
-                if (tip->isVisible())
-                    return tip;
+        for (auto* tip : tooltipWindowsOf (v))
+            if (tip->isVisible())
+                return tip;
 
         return nullptr;
     }

@@ -115,7 +115,7 @@ TEST_F (PairHelpOnScreen, QuestionMarkTogglesTheWindowBesideTheEditorWithoutTaki
     panel->tooltipsToggle.triggerClick();
     testloop::run (2000, [&] { return ! p.tooltipsOn.load(); });
     EXPECT_FALSE (p.tooltipsOn.load());
-    EXPECT_EQ (tooltipWindowsIn (e), 0);
+    EXPECT_EQ (tooltipWindowsOf (e).size(), 0u);
     panel->languageToggle.triggerClick();
     testloop::run (2000, [&] { return p.isSpanish.load(); });
     EXPECT_TRUE (p.isSpanish.load());
