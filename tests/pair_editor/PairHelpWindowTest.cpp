@@ -12,15 +12,6 @@ namespace
 {
     using R = juce::Rectangle<int>;
 
-    HelpWindow* findHelpWindow()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* w = dynamic_cast<HelpWindow*> (desktop.getComponent (i)))
-                return w;
-        return nullptr;
-    }
-
     HelpPanel* panelOf (HelpWindow& w)
     {
         return dynamic_cast<HelpPanel*> (w.getContentComponent());
@@ -73,10 +64,10 @@ TEST_F (PairHelpOnScreen, QuestionMarkTogglesTheWindowBesideTheEditorWithoutTaki
     TestPairProcessor p;
     TestPairEditor e (p, PairPlugin::lumora);
     putOnScreen (e, { 700, 200, 300, 300 });
-    EXPECT_EQ (findHelpWindow(), nullptr);   // created on the first click
+    EXPECT_EQ (findOnDesktop<HelpWindow>(), nullptr);   // created on the first click
 
     clickOn (e, e.helpButton);
-    auto* window = findHelpWindow();
+    auto* window = findOnDesktop<HelpWindow>();
     ASSERT_NE (window, nullptr);
     auto* panel = panelOf (*window);
     ASSERT_NE (panel, nullptr);
@@ -98,7 +89,7 @@ TEST_F (PairHelpOnScreen, QuestionMarkTogglesTheWindowBesideTheEditorWithoutTaki
     // toggles as they stand now.
     clickOn (e, e.helpButton);
     EXPECT_FALSE (window->isVisible());
-    EXPECT_EQ (findHelpWindow(), window);
+    EXPECT_EQ (findOnDesktop<HelpWindow>(), window);
 
     e.setTopLeftPosition (400, 120);
     testloop::run (2000, [&] { return e.getScreenPosition() == juce::Point<int> (400, 120); });
@@ -134,7 +125,7 @@ TEST_F (PairHelpOnScreen, LanguageSwitchedWhileHiddenShowsNextTime)
         putOnScreen (e, { 600, 300, 300, 300 });
 
         clickOn (e, e.helpButton);
-        window = findHelpWindow();
+        window = findOnDesktop<HelpWindow>();
         ASSERT_NE (window, nullptr);
         clickOn (e, e.helpButton);
         ASSERT_FALSE (window->isVisible());

@@ -12,16 +12,6 @@ using namespace pairtest;
 
 namespace
 {
-    bool helpWindowShows()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* w = dynamic_cast<HelpWindow*> (desktop.getComponent (i)))
-                if (w->isVisible())
-                    return true;
-        return false;
-    }
-
     // Counts the clicks of every button of an editor, however they come (mouse, keys).
     struct ClickCounter : juce::Button::Listener
     {
@@ -50,7 +40,16 @@ namespace
         juce::StringArray clicked;
     };
 
-    class PairKeyboard : public OnScreenTest {};
+    class PairKeyboard : public OnScreenTest
+    {
+    protected:
+        // The editor's help window (it has one at most) is open.
+        static bool helpWindowShows()
+        {
+            auto* w = findOnDesktop<HelpWindow>();
+            return w != nullptr && w->isVisible();
+        }
+    };
 }
 
 TEST_F (PairKeyboard, KeysAfterAClickIntoTheEditorOpenAndChangeNothing)
