@@ -2,8 +2,7 @@
 // takes keyboard focus, so keys pressed in the plug-in's window after a click into it open,
 // toggle or change nothing (the UI-scale zone, whose menu the design keeps out of reach, was
 // the first control to take the focus).
-#include "PairEditorTestSupport.h"
-#include "common/OnScreenTest.h"
+#include "PairOnScreen.h"
 #include "shared/help/EditorChrome.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +39,7 @@ namespace
         juce::StringArray clicked;
     };
 
-    class PairKeyboard : public OnScreenTest
+    class PairKeyboard : public PairOnScreenTest
     {
     protected:
         // The editor's help window (it has one at most) is open.
@@ -74,14 +73,7 @@ TEST_F (PairKeyboard, KeysAfterAClickIntoTheEditorOpenAndChangeNothing)
         TestPairEditor e (p, plugin);
 
         // The plug-in's window as the host shows it, holding the platform's keyboard focus.
-        e.setTopLeftPosition (500, 200);
-        e.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        e.setVisible (true);
-        ASSERT_TRUE (testloop::run (2000, [&] { return e.isShowing(); }));
-        e.setWantsKeyboardFocus (true);
-        e.grabKeyboardFocus();
-        ASSERT_TRUE (testloop::run (2000, [&] { return e.getPeer()->isFocused(); }));
-        xtest::bringToForeground (windowIdOf (e));
+        ASSERT_NO_FATAL_FAILURE (putOnScreen (e, { 500, 200 }));
         e.setWantsKeyboardFocus (false);
         ClickCounter clicks (e);
         ASSERT_GE (clicks.buttons.size(), (size_t) 6);
