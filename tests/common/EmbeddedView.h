@@ -2,6 +2,7 @@
 
 #include "common/MessageLoop.h"
 #include "common/OnScreenTest.h"
+#include "common/TooltipWindows.h"
 #include "common/XHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -82,21 +83,35 @@ protected:
         return onScreen (c, c.getLocalBounds().getCentre());
     }
 
-    // The user's input, with the framework's message loop run after it.
-    void hover (juce::Component& c)
+    // The user's input, with the framework's message loop run after it. The pointer comes to
+    // rest on a point of the screen (from 3 px to its left); hoverAt returns when it came to rest.
+    juce::uint32 hoverAt (juce::Point<int> p)
     {
-        const auto p = middleOnScreen (c);
         xhost::movePointer (p.x - 3, p.y);
         testloop::run (20);
         xhost::movePointer (p.x, p.y);
+        const auto restedAt = juce::Time::getMillisecondCounter();
         testloop::run (20);
+        return restedAt;
+    }
+
+    void hover (juce::Component& c)
+    {
+        hoverAt (middleOnScreen (c));
+    }
+
+    using OnScreenTest::clickAt;   // the click a window's peer is handed
+
+    // A click at a point of the screen, or on the middle of a component of the view.
+    void clickAt (juce::Point<int> p)
+    {
+        xhost::click (p.x, p.y);
+        testloop::run (100);
     }
 
     void clickOn (juce::Component& c)
     {
-        const auto p = middleOnScreen (c);
-        xhost::click (p.x, p.y);
-        testloop::run (100);
+        clickAt (middleOnScreen (c));
     }
 
     void doubleClickOn (juce::Component& c)
@@ -141,10 +156,9 @@ protected:
     // The tooltip the framework shows in the view now, or null.
     static juce::TooltipWindow* shownTipIn (juce::Component& v)
     {
-        for (auto* c : v.getChildren())
-            if (auto* tip = dynamic_cast<juce::TooltipWindow*> (c))
-                if (tip->isVisible())
-                    return tip;
+        for (auto* tip : tooltipWindowsOf (v))
+            if (tip->isVisible())
+                return tip;
 
         return nullptr;
     }

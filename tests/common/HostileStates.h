@@ -2,10 +2,10 @@
 
 // Saved states that once got through the state screen in front of JUCE's XML parser, one row per
 // way through, built for any plug-in's root tag and one of its parameters. Each comes in the
-// binary XML framing a host hands back ("VC2!", the text's length, the text, a zero byte) and
-// must be refused whole, with nothing changed. Every plug-in's hostile-state table and the host
-// tests take these rows.
+// binary XML framing a host hands back (StateBlobs.h) and must be refused whole, with nothing
+// changed. Every plug-in's hostile-state table and the host tests take these rows.
 #include <juce_core/juce_core.h>
+#include "common/StateBlobs.h"
 
 #include <string>
 #include <vector>
@@ -17,18 +17,6 @@ namespace HostileStates
         const char* name;
         juce::MemoryBlock blob;
     };
-
-    // The text in the host's framing; without the terminator the blob ends with the text's last
-    // byte, as a cut-off state does.
-    inline juce::MemoryBlock frame (const std::string& text, bool terminated = true)
-    {
-        juce::MemoryBlock block;
-        block.append ("VC2!", 4);
-        const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) text.size() + (terminated ? 1 : 0));
-        block.append (&length, 4);
-        block.append (text.data(), text.size() + (terminated ? 1 : 0));
-        return block;
-    }
 
     inline std::string repeated (const std::string& s, int times)
     {
@@ -43,6 +31,7 @@ namespace HostileStates
     // "-7.0" lie in the range of every parameter these are built for.
     inline std::vector<Case> all (const std::string& root, const std::string& param)
     {
+        using StateBlobs::frame, StateBlobs::cutOff;
         const std::string open = "<" + root + ">", close = "</" + root + ">";
         const std::string paramWith = "<PARAM id=\"" + param + "\" value=";
         const std::string lt = "\xc0\xbc", gt = "\xc0\xbe";   // overlong forms of '<' and '>'
@@ -61,8 +50,8 @@ namespace HostileStates
             // A lead byte at the very end: the parser steps over it and the terminator after it
             // and reads on past the end of its text (AddressSanitizer shows it); after the root
             // element, where the parser never looks, the state loaded.
-            { "a sequence cut short at the end", frame (open + paramWith + "\"5.0\"/>\xd8", false) },
-            { "a sequence cut short after the root", frame (open + paramWith + "\"5.0\"/>" + close + "\xd8", false) },
+            { "a sequence cut short at the end", cutOff (open + paramWith + "\"5.0\"/>\xd8") },
+            { "a sequence cut short after the root", cutOff (open + paramWith + "\"5.0\"/>" + close + "\xd8") },
 
             // An element's first value is read, a value tree keeps the last (and takes a
             // "base64:" attribute as the property it names).

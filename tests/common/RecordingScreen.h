@@ -2,6 +2,33 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+// The software renderer draws an anti-aliased edge a level or two differently where the edge of
+// a repainted area crosses it: any partial repaint of a window (a knob that turns) differs from a
+// full paint by up to this many levels there, while anything left stale differs by far more.
+inline constexpr int edgeRounding = 3;
+
+// How many pixels of two images of one size differ by more than `tolerance` levels in a channel.
+inline int differingPixels (const juce::Image& a, const juce::Image& b, int tolerance = 0)
+{
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+    jassert (da.pixelFormat == db.pixelFormat && da.width == db.width && da.height == db.height);
+
+    int n = 0;
+    for (int y = 0; y < da.height; ++y)
+    {
+        const auto* p = da.getLinePointer (y);
+        const auto* q = db.getLinePointer (y);
+        for (int x = 0; x < da.width; ++x, p += da.pixelStride, q += db.pixelStride)
+            for (int channel = 0; channel < da.pixelStride; ++channel)
+                if (std::abs ((int) p[channel] - (int) q[channel]) > tolerance)
+                {
+                    ++n;
+                    break;
+                }
+    }
+    return n;
+}
+
 // A desktop window of the tests' own, headless: a top-level component whose peer is no native
 // window but a recorder of what the framework asks it to repaint. It paints what was asked, and
 // only that, into a kept image as a window system would (so a test can compare that picture with
@@ -65,6 +92,24 @@ public:
         return fresh;
     }
 
+    // Paints what is pending, then counts the pixels of the picture that differ from a fresh
+    // paint by more than `tolerance` levels (see differingPixels).
+    int differingFromFullPaint (int tolerance = 0)
+    {
+        paintPending();
+        return differingPixels (screen, freshPaint(), tolerance);
+    }
+
+    // The areas asked to be repainted that do not lie inside `region`, as text ("" when all do).
+    juce::String pendingOutside (const juce::RectangleList<int>& region) const
+    {
+        juce::StringArray outside;
+        for (const auto& r : pending())
+            if (! region.containsRectangle (r))
+                outside.add (r.toString());
+        return outside.joinIntoString ("; ");
+    }
+
     void setMinimised (bool shouldBeMinimised) { peer().minimised = shouldBeMinimised; }
 
     juce::ComponentPeer* createNewPeer (int styleFlags, void*) override
@@ -115,28 +160,3 @@ private:
 
     juce::Image screen;
 };
-
-// How many pixels of two images of one size differ by more than `tolerance` levels in a channel.
-// The software renderer draws an anti-aliased edge a level or two differently where the edge of
-// a repainted area crosses it: any partial repaint of a window (a knob that turns) differs from a
-// full paint by that much there, while anything left stale differs by far more.
-inline int differingPixels (const juce::Image& a, const juce::Image& b, int tolerance = 0)
-{
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
-    jassert (da.pixelFormat == db.pixelFormat && da.width == db.width && da.height == db.height);
-
-    int n = 0;
-    for (int y = 0; y < da.height; ++y)
-    {
-        const auto* p = da.getLinePointer (y);
-        const auto* q = db.getLinePointer (y);
-        for (int x = 0; x < da.width; ++x, p += da.pixelStride, q += db.pixelStride)
-            for (int channel = 0; channel < da.pixelStride; ++channel)
-                if (std::abs ((int) p[channel] - (int) q[channel]) > tolerance)
-                {
-                    ++n;
-                    break;
-                }
-    }
-    return n;
-}

@@ -53,9 +53,7 @@ TEST_F (EmbeddedFocus, AWindowThatIgnoresKeyPressesNeverTakesTheKeyboard)
 
     popup.button.grabKeyboardFocus();
     popup.toFront (true);
-    const auto p = popup.button.getScreenBounds().getCentre();
-    xhost::click (p.x, p.y);
-    testloop::run (100);
+    clickAt (popup.button.getScreenBounds().getCentre());
 
     EXPECT_TRUE (hostHasFocus());
     popup.removeFromDesktop();

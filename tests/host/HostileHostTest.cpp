@@ -90,8 +90,7 @@ TEST_P (HostileHost, StatesThatOnceGotThroughTheScreenChangeNothing)
     // The module's own state names its root element and its parameters.
     juce::MemoryBlock before;
     plugin->getStateInformation (before);
-    const auto own = componentBytes (before);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (own.getData(), (int) own.getSize());
+    const auto xml = pluginXml (before);
     ASSERT_NE (xml, nullptr);
     ASSERT_NE (xml->getChildByName ("PARAM"), nullptr);
     const auto root = xml->getTagName().toStdString();

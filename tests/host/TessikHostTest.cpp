@@ -87,10 +87,11 @@ TEST (TessikHost, UnderTheHostsBypassItPassesTheAudioAndTellsLumoraItAppliesNoth
 {
     ScopedPrivateLinkFolder linkFolder;
 
-    // This program's own Lumora (the processor, not a bundle) leads Link ID 1 at +6 dB: its
-    // compensation read-out is what the Tessik bundle writes back into the shared record.
+    // This program's own Lumora (the processor, not a bundle) leads the first free Link ID at
+    // +6 dB: its compensation read-out is what the Tessik bundle writes back into the shared
+    // record.
     LumoraAudioProcessor lumora;
-    ASSERT_EQ (lumora.getCurrentLinkId(), 1);
+    ASSERT_EQ (lumora.getCurrentLinkId(), linkFolder.firstFreeLinkId());
     lumora.prepareToPlay (48000.0, 480);
     auto* gain = lumora.parameters.getParameter ("gain");
     gain->setValueNotifyingHost (gain->convertTo0to1 (6.0f));

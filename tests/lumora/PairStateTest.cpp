@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "common/CommaDecimalLocale.h"
 #include "common/HostileStates.h"
+#include "common/StateBlobs.h"
 #include "common/StandInProcessor.h"
 
 #include <gtest/gtest.h>
@@ -52,18 +53,6 @@ namespace
         juce::MemoryBlock blob;
         juce::AudioProcessor::copyXmlToBinary (xml, blob);
         return blob;
-    }
-
-    juce::MemoryBlock blobOfText (const std::string& text)
-    {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.size() + 1);
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        out.flush();
-        return block;
     }
 
     void load (TreeOwner& p, const juce::MemoryBlock& blob)
@@ -233,7 +222,7 @@ TEST (PairState, OnlyAPairStateChangesAnything)
         { "another root", blobOf (stateWith ("editorWidth", "600", "Parameterz")), false },
         { "Wendrax-like root with children", blobOf (stateWith ("editorWidth", "600", "Settings")), false },
         { "not binary XML", juce::MemoryBlock ("garbage!garbage!", 16), false },
-        { "declarations", blobOfText (entityBomb), false },
+        { "declarations", StateBlobs::frame (entityBomb), false },
         { "empty", juce::MemoryBlock(), false },
     };
     for (auto& c : HostileStates::all ("PARAMETERS", "gain"))

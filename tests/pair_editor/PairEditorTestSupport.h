@@ -7,6 +7,7 @@
 #include "gainpair/settings/PairParameters.h"
 #include "gainpair/settings/PairState.h"
 #include "common/StandInProcessor.h"
+#include "common/TooltipWindows.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -137,22 +138,11 @@ namespace pairtest
         bool lastLanguage = false;
     };
 
-    // The editor's tooltip windows (children of the editor named "tooltip").
-    inline int tooltipWindowsIn (juce::Component& editor)
-    {
-        int n = 0;
-        for (auto* c : editor.getChildren())
-            if (dynamic_cast<juce::TooltipWindow*> (c) != nullptr)
-                ++n;
-        return n;
-    }
-
+    // The editor's tooltip window (the first, were there more), or null.
     inline juce::TooltipWindow* tooltipWindowOf (juce::Component& editor)
     {
-        for (auto* c : editor.getChildren())
-            if (auto* t = dynamic_cast<juce::TooltipWindow*> (c))
-                return t;
-        return nullptr;
+        const auto tips = tooltipWindowsOf (editor);
+        return tips.empty() ? nullptr : tips.front();
     }
 
     inline juce::Image paintEditor (juce::Component& editor)

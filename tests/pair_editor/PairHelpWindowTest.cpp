@@ -1,8 +1,7 @@
 // The pair editor's help window and tooltips on a real X server (xvfb-run): "?" toggles the
 // window beside the editor without taking keyboard focus, the language follows while it is
 // hidden, and a tip shows only after the mouse rests 1600 ms.
-#include "PairEditorTestSupport.h"
-#include "common/OnScreenTest.h"
+#include "PairOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -10,45 +9,14 @@ using namespace pairtest;
 
 namespace
 {
-    using R = juce::Rectangle<int>;
-
-    HelpWindow* findHelpWindow()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* w = dynamic_cast<HelpWindow*> (desktop.getComponent (i)))
-                return w;
-        return nullptr;
-    }
-
     HelpPanel* panelOf (HelpWindow& w)
     {
         return dynamic_cast<HelpPanel*> (w.getContentComponent());
     }
 
-    class PairHelpOnScreen : public OnScreenTest
+    class PairHelpOnScreen : public PairOnScreenTest
     {
     protected:
-        // The editor as the plug-in's window in the host: on the desktop and holding the focus.
-        void putOnScreen (TestPairEditor& e, R bounds)
-        {
-            e.setWantsKeyboardFocus (true);
-            e.setTopLeftPosition (bounds.getPosition());
-            e.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-            e.setVisible (true);
-            ASSERT_TRUE (testloop::run (2000, [&] { return e.isShowing(); }));
-            e.grabKeyboardFocus();
-            ASSERT_TRUE (testloop::run (2000, [&] { return keepsFocus (e); }));
-            xtest::bringToForeground (windowIdOf (e));
-        }
-
-        // The editor's window holds the platform's keyboard focus (not only the framework's
-        // idea of the focused component).
-        static bool keepsFocus (TestPairEditor& e)
-        {
-            return e.hasKeyboardFocus (true) && e.getPeer() != nullptr && e.getPeer()->isFocused();
-        }
-
         // A click on the middle of a child of the editor, or the mouse moving onto it.
         void clickOn (TestPairEditor& e, juce::Component& child)
         {
@@ -72,11 +40,11 @@ TEST_F (PairHelpOnScreen, QuestionMarkTogglesTheWindowBesideTheEditorWithoutTaki
 {
     TestPairProcessor p;
     TestPairEditor e (p, PairPlugin::lumora);
-    putOnScreen (e, { 700, 200, 300, 300 });
-    EXPECT_EQ (findHelpWindow(), nullptr);   // created on the first click
+    putOnScreen (e, { 700, 200 });
+    EXPECT_EQ (findOnDesktop<HelpWindow>(), nullptr);   // created on the first click
 
     clickOn (e, e.helpButton);
-    auto* window = findHelpWindow();
+    auto* window = findOnDesktop<HelpWindow>();
     ASSERT_NE (window, nullptr);
     auto* panel = panelOf (*window);
     ASSERT_NE (panel, nullptr);
@@ -98,7 +66,7 @@ TEST_F (PairHelpOnScreen, QuestionMarkTogglesTheWindowBesideTheEditorWithoutTaki
     // toggles as they stand now.
     clickOn (e, e.helpButton);
     EXPECT_FALSE (window->isVisible());
-    EXPECT_EQ (findHelpWindow(), window);
+    EXPECT_EQ (findOnDesktop<HelpWindow>(), window);
 
     e.setTopLeftPosition (400, 120);
     testloop::run (2000, [&] { return e.getScreenPosition() == juce::Point<int> (400, 120); });
@@ -115,7 +83,7 @@ TEST_F (PairHelpOnScreen, QuestionMarkTogglesTheWindowBesideTheEditorWithoutTaki
     panel->tooltipsToggle.triggerClick();
     testloop::run (2000, [&] { return ! p.tooltipsOn.load(); });
     EXPECT_FALSE (p.tooltipsOn.load());
-    EXPECT_EQ (tooltipWindowsIn (e), 0);
+    EXPECT_EQ (tooltipWindowsOf (e).size(), 0u);
     panel->languageToggle.triggerClick();
     testloop::run (2000, [&] { return p.isSpanish.load(); });
     EXPECT_TRUE (p.isSpanish.load());
@@ -131,10 +99,10 @@ TEST_F (PairHelpOnScreen, LanguageSwitchedWhileHiddenShowsNextTime)
     juce::Component::SafePointer<HelpWindow> window;
     {
         TestPairEditor e (p, PairPlugin::tessik);
-        putOnScreen (e, { 600, 300, 300, 300 });
+        putOnScreen (e, { 600, 300 });
 
         clickOn (e, e.helpButton);
-        window = findHelpWindow();
+        window = findOnDesktop<HelpWindow>();
         ASSERT_NE (window, nullptr);
         clickOn (e, e.helpButton);
         ASSERT_FALSE (window->isVisible());
@@ -158,7 +126,7 @@ TEST_F (PairHelpOnScreen, ATipShowsOnlyAfterTheMouseRests1600Ms)
     TestPairProcessor p;
     p.tooltipsOn = true;
     TestPairEditor e (p, PairPlugin::lumora);
-    putOnScreen (e, { 300, 200, 300, 300 });
+    putOnScreen (e, { 300, 200 });
     auto* tip = tooltipWindowOf (e);
     ASSERT_NE (tip, nullptr);
 

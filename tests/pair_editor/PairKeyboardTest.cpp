@@ -2,8 +2,7 @@
 // takes keyboard focus, so keys pressed in the plug-in's window after a click into it open,
 // toggle or change nothing (the UI-scale zone, whose menu the design keeps out of reach, was
 // the first control to take the focus).
-#include "PairEditorTestSupport.h"
-#include "common/OnScreenTest.h"
+#include "PairOnScreen.h"
 #include "shared/help/EditorChrome.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +11,6 @@ using namespace pairtest;
 
 namespace
 {
-    bool helpWindowShows()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* w = dynamic_cast<HelpWindow*> (desktop.getComponent (i)))
-                if (w->isVisible())
-                    return true;
-        return false;
-    }
-
     // Counts the clicks of every button of an editor, however they come (mouse, keys).
     struct ClickCounter : juce::Button::Listener
     {
@@ -50,7 +39,16 @@ namespace
         juce::StringArray clicked;
     };
 
-    class PairKeyboard : public OnScreenTest {};
+    class PairKeyboard : public PairOnScreenTest
+    {
+    protected:
+        // The editor's help window (it has one at most) is open.
+        static bool helpWindowShows()
+        {
+            auto* w = findOnDesktop<HelpWindow>();
+            return w != nullptr && w->isVisible();
+        }
+    };
 }
 
 TEST_F (PairKeyboard, KeysAfterAClickIntoTheEditorOpenAndChangeNothing)
@@ -75,14 +73,7 @@ TEST_F (PairKeyboard, KeysAfterAClickIntoTheEditorOpenAndChangeNothing)
         TestPairEditor e (p, plugin);
 
         // The plug-in's window as the host shows it, holding the platform's keyboard focus.
-        e.setTopLeftPosition (500, 200);
-        e.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        e.setVisible (true);
-        ASSERT_TRUE (testloop::run (2000, [&] { return e.isShowing(); }));
-        e.setWantsKeyboardFocus (true);
-        e.grabKeyboardFocus();
-        ASSERT_TRUE (testloop::run (2000, [&] { return e.getPeer()->isFocused(); }));
-        xtest::bringToForeground (windowIdOf (e));
+        ASSERT_NO_FATAL_FAILURE (putOnScreen (e, { 500, 200 }));
         e.setWantsKeyboardFocus (false);
         ClickCounter clicks (e);
         ASSERT_GE (clicks.buttons.size(), (size_t) 6);

@@ -79,18 +79,18 @@ TEST (PairLanguage, ANewEditorTakesTheSavedLanguageAndTooltipState)
 
     expectTexts (e, spanish);
     EXPECT_TRUE (e.lastLanguage);
-    EXPECT_EQ (tooltipWindowsIn (e), 1);
+    EXPECT_EQ (tooltipWindowsOf (e).size(), 1u);
 }
 
 TEST (PairTooltips, AtMostOneTooltipWindowWithItsLookAndTheStateInTheProcessor)
 {
     TestPairProcessor p;
     TestPairEditor e (p, PairPlugin::tessik);
-    EXPECT_EQ (tooltipWindowsIn (e), 0);
+    EXPECT_EQ (tooltipWindowsOf (e).size(), 0u);
 
     e.setTooltipsEnabled (true);
     e.setTooltipsEnabled (true);
-    EXPECT_EQ (tooltipWindowsIn (e), 1);
+    EXPECT_EQ (tooltipWindowsOf (e).size(), 1u);
     EXPECT_TRUE (p.tooltipsOn.load());
 
     auto* tip = tooltipWindowOf (e);
@@ -99,10 +99,10 @@ TEST (PairTooltips, AtMostOneTooltipWindowWithItsLookAndTheStateInTheProcessor)
     EXPECT_NE (dynamic_cast<SmallTooltipLAF*> (&tip->getLookAndFeel()), nullptr);
 
     e.setTooltipsEnabled (false);
-    EXPECT_EQ (tooltipWindowsIn (e), 0);
+    EXPECT_EQ (tooltipWindowsOf (e).size(), 0u);
     EXPECT_FALSE (p.tooltipsOn.load());
     e.setTooltipsEnabled (false);
-    EXPECT_EQ (tooltipWindowsIn (e), 0);
+    EXPECT_EQ (tooltipWindowsOf (e).size(), 0u);
 }
 
 TEST (PairHelpText, BothPluginsInBothLanguages)

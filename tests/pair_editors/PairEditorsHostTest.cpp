@@ -4,6 +4,7 @@
 #include "PairEditorsTestSupport.h"
 
 #include "gainpair/editor/PairColours.h"
+#include "common/TooltipWindows.h"
 
 using namespace pairedtest;
 
@@ -63,14 +64,6 @@ namespace
                  xml->getIntAttribute ("meterHold") != 0, xml->getIntAttribute ("editorWidth") };
     }
 
-    int tooltipWindowsIn (juce::Component& editor)
-    {
-        int n = 0;
-        for (auto* c : editor.getChildren())
-            n += dynamic_cast<juce::TooltipWindow*> (c) != nullptr ? 1 : 0;
-        return n;
-    }
-
     // Every component inside the editor, at any depth.
     void collectDescendants (juce::Component& parent, std::vector<juce::Component*>& out)
     {
@@ -109,7 +102,7 @@ TEST_F (PairEditorsHost, AnOpenEditorFollowsALoadedStateWithinATickAndWritesNoth
             EXPECT_EQ (textOf (e, "compensationCaptionLabel"), s.spanish ? "Compensacion:" : "Compensation:");
             EXPECT_EQ (child<juce::ComboBox> (e, "linkIdBox").getTooltip(),
                        s.spanish ? "Enlaza todos los plugins con el mismo ID" : "Connect all plugins with the same ID");
-            EXPECT_EQ (tooltipWindowsIn (e), s.tooltips ? 1 : 0);
+            EXPECT_EQ (tooltipWindowsOf (e).size(), s.tooltips ? 1u : 0u);
             EXPECT_EQ (child<KestrovanMeter> (e, "meter").isHoldMode(), s.hold);
             EXPECT_EQ (e.getWidth(), s.width);
             EXPECT_EQ (e.getHeight(), s.width);

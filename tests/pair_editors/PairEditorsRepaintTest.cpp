@@ -22,20 +22,6 @@ namespace
             MeterTestAccess::tick (child<KestrovanMeter> (editor, "meter"));
         }
 
-        // Pixels that differ from a full paint by more than the renderer's rounding where a
-        // repainted area's edge crosses an anti-aliased edge.
-        static int differingFromFullPaint (RecordingScreen& screen)
-        {
-            screen.paintPending();
-            return differingPixels (screen.image(), screen.freshPaint(), 3);
-        }
-
-        static void expectWithin (const RecordingScreen& screen, const juce::RectangleList<int>& area, int tick)
-        {
-            for (const auto& r : screen.pending())
-                EXPECT_TRUE (area.containsRectangle (r)) << r.toString() << " tick " << tick;
-        }
-
         // Idle, a moving level, then not on screen: the same for both editors.
         template <typename Editor>
         void checkIdleMeterAndOffScreen (Editor& editor, juce::AudioProcessor& p)
@@ -56,8 +42,8 @@ namespace
             for (int i = 0; i < 60; ++i)
             {
                 tickAll (editor, p, 0.02f + 0.3f * (float) (i % 20) / 20.0f);
-                expectWithin (screen, meter, i);
-                ASSERT_EQ (differingFromFullPaint (screen), 0) << "tick " << i;
+                EXPECT_EQ (screen.pendingOutside (meter), "") << "tick " << i;
+                ASSERT_EQ (screen.differingFromFullPaint (edgeRounding), 0) << "tick " << i;
             }
 
             screen.setMinimised (true);
@@ -99,8 +85,8 @@ TEST_F (PairEditorsRepaint, TheLedAndTheFlowDotsOnlyWhereTheyChange)
     juce::RectangleList<int> ledAndStatus (child (*editor, "bypassButton").getBounds().expanded (2));
     ledAndStatus.add (child (*editor, "bypassStatusLabel").getBounds());
     EXPECT_FALSE (screen.pending().isEmpty());
-    expectWithin (screen, ledAndStatus, 0);
-    ASSERT_EQ (differingFromFullPaint (screen), 0);
+    EXPECT_EQ (screen.pendingOutside (ledAndStatus), "");
+    ASSERT_EQ (screen.differingFromFullPaint (edgeRounding), 0);
 
     // A gain change sends dots from the knob to the right edge: a band along their path (once
     // the knob and the read-out have shown the new value).
@@ -118,8 +104,8 @@ TEST_F (PairEditorsRepaint, TheLedAndTheFlowDotsOnlyWhereTheyChange)
     for (int i = 0; i < 185; ++i)
     {
         tickAll (*editor, *lumora, 0.0f);
-        expectWithin (screen, path, i);
-        ASSERT_EQ (differingFromFullPaint (screen), 0) << "tick " << i;
+        EXPECT_EQ (screen.pendingOutside (path), "") << "tick " << i;
+        ASSERT_EQ (screen.differingFromFullPaint (edgeRounding), 0) << "tick " << i;
     }
 
     tickAll (*editor, *lumora, 0.0f);

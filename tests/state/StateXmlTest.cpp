@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "common/CommaDecimalLocale.h"
 #include "common/HostileStates.h"
+#include "common/StateBlobs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,6 @@
 
 namespace
 {
-    juce::MemoryBlock blobOfText (const std::string& text, juce::uint32 declaredLength)
-    {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) declaredLength);
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        out.flush();
-        return block;
-    }
-
-    juce::MemoryBlock blobOfText (const std::string& text)
-    {
-        return blobOfText (text, (juce::uint32) text.size() + 1);
-    }
-
     std::string nested (int depth)
     {
         std::string s;
@@ -78,7 +62,7 @@ TEST (StateXml, AcceptsPlainXmlWrittenByOthers)
     for (const auto& text : texts)
     {
         SCOPED_TRACE (text);
-        const auto blob = HostileStates::frame (text);
+        const auto blob = StateBlobs::frame (text);
         EXPECT_NE (StateXml::parseBinary (blob.getData(), (int) blob.getSize()), nullptr);
     }
 }
@@ -133,34 +117,34 @@ TEST (StateXml, RefusesHostileOrBrokenBlobs)
 
     struct Case { const char* what; juce::MemoryBlock blob; };
     const Case cases[] = {
-        { "entity declarations", blobOfText (entityBomb) },
-        { "comment", blobOfText ("<r><!-- x --></r>") },
-        { "deep nesting", blobOfText (nested (StateXml::maxNestingDepth + 1)) },
-        { "very deep nesting", blobOfText (nested (200000)) },
-        { "unterminated tag", blobOfText ("<r attr=\"x") },
+        { "entity declarations", StateBlobs::frame (entityBomb) },
+        { "comment", StateBlobs::frame ("<r><!-- x --></r>") },
+        { "deep nesting", StateBlobs::frame (nested (StateXml::maxNestingDepth + 1)) },
+        { "very deep nesting", StateBlobs::frame (nested (200000)) },
+        { "unterminated tag", StateBlobs::frame ("<r attr=\"x") },
         // Quotes where the parser does not honour them must not hide nesting from the count.
-        { "quote in a closing tag", blobOfText ("<Parameters><c></c '>" + nested (200000) + "'>") },
-        { "quote in place of an attribute", blobOfText ("<Parameters><c 'x>" + nested (200000) + "'>") },
-        { "angle bracket in a value", blobOfText ("<r a=\"<b>\"/>") },
-        { "oversized", blobOfText ("<r a=\"" + std::string ((size_t) StateXml::maxBlobBytes, 'x') + "\"/>") },
-        { "wrong magic", [] { auto b = blobOfText ("<r/>"); static_cast<char*> (b.getData())[0] = 0; return b; }() },
+        { "quote in a closing tag", StateBlobs::frame ("<Parameters><c></c '>" + nested (200000) + "'>") },
+        { "quote in place of an attribute", StateBlobs::frame ("<Parameters><c 'x>" + nested (200000) + "'>") },
+        { "angle bracket in a value", StateBlobs::frame ("<r a=\"<b>\"/>") },
+        { "oversized", StateBlobs::frame ("<r a=\"" + std::string ((size_t) StateXml::maxBlobBytes, 'x') + "\"/>") },
+        { "wrong magic", [] { auto b = StateBlobs::frame ("<r/>"); static_cast<char*> (b.getData())[0] = 0; return b; }() },
         { "header only", juce::MemoryBlock (8, true) },
-        { "CDATA", blobOfText ("<r><![CDATA[<a>]]></r>") },
-        { "processing instruction inside", blobOfText ("<r><?x?></r>") },
-        { "declaration not at the start", blobOfText (" <?xml version=\"1.0\"?><r/>") },
-        { "byte-order mark", blobOfText ("\xef\xbb\xbf<r/>") },
-        { "text before the root", blobOfText ("x<r/>") },
-        { "a second root", blobOfText ("<r/><r/>") },
-        { "a closing tag first", blobOfText ("</r><r/>") },
-        { "an unclosed root", blobOfText ("<r>") },
-        { "a name beyond ASCII", blobOfText ("<r\xc3\xb1/>") },
-        { "a vertical tab in a tag", blobOfText ("<r\va=\"1\"/>") },
-        { "a space after '<'", blobOfText ("< r/>") },
-        { "a named reference in capitals", blobOfText ("<r a=\"&AMP;\"/>") },
-        { "character number 0", blobOfText ("<r a=\"&#0;\"/>") },
-        { "thirteen decimal digits", blobOfText ("<r a=\"&#0000000000065;\"/>") },
-        { "nine hexadecimal digits", blobOfText ("<r a=\"&#x000000041;\"/>") },
-        { "an undeclared entity", blobOfText ("<r>&x;</r>") },
+        { "CDATA", StateBlobs::frame ("<r><![CDATA[<a>]]></r>") },
+        { "processing instruction inside", StateBlobs::frame ("<r><?x?></r>") },
+        { "declaration not at the start", StateBlobs::frame (" <?xml version=\"1.0\"?><r/>") },
+        { "byte-order mark", StateBlobs::frame ("\xef\xbb\xbf<r/>") },
+        { "text before the root", StateBlobs::frame ("x<r/>") },
+        { "a second root", StateBlobs::frame ("<r/><r/>") },
+        { "a closing tag first", StateBlobs::frame ("</r><r/>") },
+        { "an unclosed root", StateBlobs::frame ("<r>") },
+        { "a name beyond ASCII", StateBlobs::frame ("<r\xc3\xb1/>") },
+        { "a vertical tab in a tag", StateBlobs::frame ("<r\va=\"1\"/>") },
+        { "a space after '<'", StateBlobs::frame ("< r/>") },
+        { "a named reference in capitals", StateBlobs::frame ("<r a=\"&AMP;\"/>") },
+        { "character number 0", StateBlobs::frame ("<r a=\"&#0;\"/>") },
+        { "thirteen decimal digits", StateBlobs::frame ("<r a=\"&#0000000000065;\"/>") },
+        { "nine hexadecimal digits", StateBlobs::frame ("<r a=\"&#x000000041;\"/>") },
+        { "an undeclared entity", StateBlobs::frame ("<r>&x;</r>") },
     };
 
     for (const auto& c : cases)
@@ -174,11 +158,11 @@ TEST (StateXml, RefusesHostileOrBrokenBlobs)
 
 TEST (StateXml, DepthLimitAndDeclaredLength)
 {
-    const auto atLimit = blobOfText (nested (StateXml::maxNestingDepth));
+    const auto atLimit = StateBlobs::frame (nested (StateXml::maxNestingDepth));
     EXPECT_NE (StateXml::parseBinary (atLimit.getData(), (int) atLimit.getSize()), nullptr);
 
     // A declared length far beyond the blob is cut at the blob's end.
-    const auto huge = blobOfText ("<r x=\"1\"/>", 0xfffffff0u);
+    const auto huge = StateBlobs::frame ("<r x=\"1\"/>", 0xfffffff0u);
     auto parsed = StateXml::parseBinary (huge.getData(), (int) huge.getSize());
     ASSERT_NE (parsed, nullptr);
     EXPECT_EQ (parsed->getIntAttribute ("x"), 1);

@@ -5,6 +5,7 @@
 #include "common/EarlierStates.h"
 #include "common/HostileStates.h"
 #include "common/LinkTimerTestAccess.h"
+#include "common/StateBlobs.h"
 
 using namespace tessiktest;
 
@@ -17,16 +18,6 @@ namespace
         juce::MemoryBlock blob;
         if (auto xml = juce::parseXML (xmlText))
             juce::AudioProcessor::copyXmlToBinary (*xml, blob);
-        return blob;
-    }
-
-    juce::MemoryBlock rawBlob (const juce::String& text)
-    {
-        juce::MemoryBlock blob;
-        blob.append ("VC2!", 4);
-        const auto length = (juce::uint32) text.getNumBytesAsUTF8() + 1;
-        blob.append (&length, 4);
-        blob.append (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
         return blob;
     }
 
@@ -123,9 +114,9 @@ TEST_F (TessikState, LoadRulesScreenWhatTheHostHandsBack)
         { "wrong root", blobOf (stateXml ("5", "7", "0", attrs).replace ("PARAMETERS", "SETTINGS")), false, 0, 0, 0, 0, false },
         { "not binary XML", [] { juce::MemoryBlock m; m.append ("<PARAMETERS/>", 13); return m; }(), false, 0, 0, 0, 0, false },
         { "empty", juce::MemoryBlock(), false, 0, 0, 0, 0, false },
-        { "DTD entity", rawBlob ("<!DOCTYPE x [<!ENTITY a \"aaaa\">]><PARAMETERS editorWidth=\"&a;\"/>"), false, 0, 0, 0, 0, false },
-        { "nesting too deep", rawBlob ("<PARAMETERS>" + juce::String::repeatedString ("<a>", 200)
-                                       + juce::String::repeatedString ("</a>", 200) + "</PARAMETERS>"), false, 0, 0, 0, 0, false },
+        { "DTD entity", StateBlobs::frame ("<!DOCTYPE x [<!ENTITY a \"aaaa\">]><PARAMETERS editorWidth=\"&a;\"/>"), false, 0, 0, 0, 0, false },
+        { "nesting too deep", StateBlobs::frame ("<PARAMETERS>" + HostileStates::repeated ("<a>", 200)
+                                                 + HostileStates::repeated ("</a>", 200) + "</PARAMETERS>"), false, 0, 0, 0, 0, false },
     };
     for (auto& c : HostileStates::all ("PARAMETERS", "trim"))
         cases.push_back ({ c.name, c.blob, false, 0, 0, 0, 0, false });

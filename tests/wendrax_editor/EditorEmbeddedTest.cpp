@@ -56,11 +56,7 @@ TEST_F (EmbeddedEditor, TheAnalysersTipsShowWhileTheHostKeepsTheKeyboard)
                 snap = button;
     ASSERT_NE (snap, nullptr);
 
-    const auto p = snap->getScreenBounds().getCentre();
-    xhost::movePointer (p.x - 3, p.y);
-    testloop::run (20);
-    xhost::movePointer (p.x, p.y);
-    const auto start = juce::Time::getMillisecondCounter();
+    const auto start = hoverAt (snap->getScreenBounds().getCentre());
 
     juce::TooltipWindow* tip = nullptr;
     ASSERT_TRUE (testloop::run (5000, [&] { tip = shownTipIn (*analyser); return tip != nullptr; }));
@@ -90,8 +86,7 @@ TEST_F (EmbeddedEditor, ClicksOnControlsAndIntoTheHelpWindowLeaveTheKeyboardWith
     const auto top = help->getScreenPosition();
     for (auto p : { juce::Point<int> (170, 120), juce::Point<int> (100, 8) })
     {
-        xhost::click (top.x + p.x, top.y + p.y);
-        testloop::run (100);
+        clickAt (top + p);
         EXPECT_TRUE (hostHasFocus()) << p.toString();
     }
 }

@@ -45,15 +45,6 @@ namespace
             MeterTestAccess::tick (find<KestrovanMeter> ("meterL"));
             MeterTestAccess::tick (find<KestrovanMeter> ("meterR"));
         }
-
-        // Pixels that differ from a full paint by more than the renderer's rounding where a
-        // repainted area's edge crosses an anti-aliased edge (a knob's rim under a particle's
-        // area, the buttons under a knob's own repaint).
-        int differingFromFullPaint()
-        {
-            screen->paintPending();
-            return differingPixels (screen->image(), screen->freshPaint(), 3);
-        }
     };
 }
 
@@ -69,7 +60,7 @@ TEST (EditorRepaints, IdleAsksForNothingAndMovingMetersOnlyForTheMeters)
         rig.play (-120.0f);
         rig.tickAll();
     }
-    ASSERT_EQ (rig.differingFromFullPaint(), 0);
+    ASSERT_EQ (rig.screen->differingFromFullPaint (edgeRounding), 0);
     for (int i = 0; i < 5; ++i)
     {
         rig.play (-120.0f);
@@ -82,9 +73,8 @@ TEST (EditorRepaints, IdleAsksForNothingAndMovingMetersOnlyForTheMeters)
     {
         rig.play (-40.0f + 36.0f * std::abs (std::sin ((float) i * 0.1f)));
         rig.tickAll();
-        for (const auto& r : rig.screen->pending())
-            EXPECT_TRUE (meters.containsRectangle (r)) << r.toString();
-        ASSERT_EQ (rig.differingFromFullPaint(), 0) << "tick " << i;
+        EXPECT_EQ (rig.screen->pendingOutside (meters), "") << "tick " << i;
+        ASSERT_EQ (rig.screen->differingFromFullPaint (edgeRounding), 0) << "tick " << i;
     }
 }
 
@@ -121,9 +111,8 @@ TEST (EditorRepaints, ParticlesOnlyWhereTheyFly)
     {
         rig.play (-120.0f);
         rig.tick();
-        for (const auto& r : rig.screen->pending())
-            EXPECT_TRUE (lines.containsRectangle (r)) << r.toString() << " tick " << i;
-        ASSERT_EQ (rig.differingFromFullPaint(), 0) << "tick " << i;
+        EXPECT_EQ (rig.screen->pendingOutside (lines), "") << "tick " << i;
+        ASSERT_EQ (rig.screen->differingFromFullPaint (edgeRounding), 0) << "tick " << i;
     }
 
     rig.tick();
@@ -162,6 +151,6 @@ TEST (EditorRepaints, NothingWhileNotOnScreenThenWhatChangedMeanwhile)
     {
         rig.play (-10.0f - (float) i);
         rig.tickAll();
-        EXPECT_EQ (rig.differingFromFullPaint(), 0) << "tick " << i;
+        EXPECT_EQ (rig.screen->differingFromFullPaint (edgeRounding), 0) << "tick " << i;
     }
 }

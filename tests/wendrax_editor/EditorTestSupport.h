@@ -2,6 +2,7 @@
 
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 #include "common/MessageLoop.h"
+#include "common/TooltipWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -137,16 +138,6 @@ namespace edtest
             && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= tolerance
             && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerance
             && std::abs ((int) a.getAlpha() - (int) b.getAlpha()) <= tolerance;
-    }
-
-    // The editor's tooltip windows (there should be one while tooltips are on, else none).
-    inline std::vector<juce::TooltipWindow*> tooltipWindowsOf (juce::Component& editor)
-    {
-        std::vector<juce::TooltipWindow*> found;
-        for (auto* c : editor.getChildren())
-            if (auto* t = dynamic_cast<juce::TooltipWindow*> (c))
-                found.push_back (t);
-        return found;
     }
 
     // A tooltip as a control reports it (knobs, toggle buttons, meters, header buttons).

@@ -3,6 +3,7 @@
 // stack or eat its memory fails the test instead of taking the test program down.
 #include "StateTestSupport.h"
 #include "common/HostileStates.h"
+#include "common/StateBlobs.h"
 
 #include <gtest/gtest.h>
 
@@ -148,8 +149,8 @@ namespace
         cases.push_back ({ "overlong DTD with entity expansion", []
         {
             const std::string lt = "\xc0\xbc", gt = "\xc0\xbe";
-            return HostileStates::frame (lt + "!DOCTYPE r [" + lt + "!ENTITY x \"" + std::string (200 * 1024, 'x') + "\"" + gt + "]"
-                                         + gt + "<Parameters note=\"" + HostileStates::repeated ("&x;", 10000) + "\"/>");
+            return StateBlobs::frame (lt + "!DOCTYPE r [" + lt + "!ENTITY x \"" + std::string (200 * 1024, 'x') + "\"" + gt + "]"
+                                      + gt + "<Parameters note=\"" + HostileStates::repeated ("&x;", 10000) + "\"/>");
         }, Outcome::refused, nullptr });
 
         cases.push_back ({ "200000 nested elements", []

@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "common/StateBlobs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -31,16 +32,7 @@ namespace StateTest
 
     juce::MemoryBlock frameText (const juce::String& xmlText)
     {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        const auto utf8 = xmlText.toRawUTF8();
-        const auto length = (juce::uint32) xmlText.getNumBytesAsUTF8();
-        out.write ("VC2!", 4);
-        out.writeInt ((int) length);
-        out.write (utf8, length);
-        out.writeByte (0);
-        out.flush();
-        return block;
+        return StateBlobs::frame (xmlText.toStdString(), (juce::uint32) xmlText.getNumBytesAsUTF8());
     }
 
     juce::MemoryBlock frameXml (const juce::XmlElement& xml)

@@ -11,7 +11,8 @@ namespace StateTest
     // The saved state of a processor.
     juce::MemoryBlock saveState (WendraxAudioProcessor& p);
 
-    // A blob in the host's framing ("VC2!", little-endian text length, text, zero byte).
+    // A blob in the host's framing (StateBlobs.h) whose declared length counts the text alone,
+    // not the zero byte after it.
     juce::MemoryBlock frameText (const juce::String& xmlText);
     juce::MemoryBlock frameXml (const juce::XmlElement& xml);
 

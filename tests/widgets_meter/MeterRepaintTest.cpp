@@ -67,11 +67,8 @@ TEST (MeterRepaints, OnlyWhatMovedAndTheSamePictureAsAFullPaint)
             if (step.movesNothing)
                 EXPECT_TRUE (screen.pending().isEmpty()) << "tick " << i;
 
-            for (const auto& r : screen.pending())
-                EXPECT_TRUE (movingArea.containsRectangle (r)) << r.toString();
-
-            screen.paintPending();
-            ASSERT_EQ (differingPixels (screen.image(), screen.freshPaint()), 0) << "tick " << i;
+            EXPECT_EQ (screen.pendingOutside (movingArea), "") << "tick " << i;
+            ASSERT_EQ (screen.differingFromFullPaint(), 0) << "tick " << i;
         }
     }
 }
@@ -98,8 +95,7 @@ TEST (MeterRepaints, NothingWhileNotOnScreenThenWhatChangedMeanwhile)
         meter->pushLevels (db, db - 6.0f);
         MeterTestAccess::tick (*meter);
         EXPECT_FALSE (screen.pending().isEmpty());
-        screen.paintPending();
-        EXPECT_EQ (differingPixels (screen.image(), screen.freshPaint()), 0);
+        EXPECT_EQ (screen.differingFromFullPaint(), 0);
     }
 }
 
