@@ -104,6 +104,20 @@ function(kv_use_patched_juce_modules)
         endforeach()
         file(COPY "${original}/" DESTINATION "${copy}" ${excludes})
 
+        # A file an earlier patch changed and this one leaves is back as JUCE has it, with JUCE's
+        # old time stamp: stamp it now, or its patched build would stay.
+        set(record "${CMAKE_BINARY_DIR}/juce_patched/${module}.files")
+        if(EXISTS "${record}")
+            file(STRINGS "${record}" earlier)
+            foreach(relative IN LISTS earlier)
+                if(NOT relative IN_LIST targets AND EXISTS "${copy}/${relative}")
+                    file(TOUCH "${copy}/${relative}")
+                endif()
+            endforeach()
+        endif()
+        list(JOIN targets "\n" listed)
+        file(WRITE "${record}" "${listed}\n")
+
         file(REMOVE_RECURSE "${work}")
         foreach(relative IN LISTS targets)
             # The patch is written against the source with plain line feeds.

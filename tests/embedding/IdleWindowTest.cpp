@@ -1,0 +1,98 @@
+// An X11 window with nothing to paint, with JUCE as patched for that
+// (cmake/patches/juce_gui_basics.patch): JUCE's window runs a timer at the display's rate to hand
+// its repaints to the X server; once the window has had nothing to paint for a while (a plug-in's
+// view whose host hides its window, an editor nobody touches) that timer sleeps, and a repaint,
+// an exposure or a vertical-blank listener wakes it again.
+#include "common/EmbeddedView.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <fstream>
+#include <string>
+
+namespace
+{
+    struct PaintCountingView : juce::Component
+    {
+        PaintCountingView() { setSize (300, 200); }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (juce::Colours::darkslategrey);
+            ++paints;
+        }
+
+        int paints = 0;
+    };
+
+    // How often JUCE's timer thread has gone to sleep and woken up so far: each firing of a
+    // timer wakes it at least once.
+    long timerThreadSwitches()
+    {
+        const juce::File tasks ("/proc/self/task");
+        for (const auto& task : tasks.findChildFiles (juce::File::findDirectories, false))
+        {
+            if (task.getChildFile ("comm").loadFileAsString().trim() != "JUCE Timer")
+                continue;
+
+            long switches = 0;
+            std::ifstream status (task.getChildFile ("status").getFullPathName().toStdString());
+            for (std::string line; std::getline (status, line);)
+                if (line.find ("ctxt_switches:") != std::string::npos)
+                    switches += std::stol (line.substr (line.find (':') + 1));
+            return switches;
+        }
+
+        return -1;
+    }
+
+    class IdleWindow : public EmbeddedViewTest
+    {
+    protected:
+        // Waits until a half second passes in which the timer thread woke no more than its own
+        // loop does without any timer (every 100 ms); false when that never came within the time.
+        bool waitUntilTheTimerThreadIdles (int milliseconds)
+        {
+            constexpr int slice = 500, wakeUpsOfAnIdleTimerThread = 5, allowance = 10;
+            for (int waited = 0; waited < milliseconds; waited += slice)
+            {
+                const auto before = timerThreadSwitches();
+                testloop::run (slice);
+                if (timerThreadSwitches() - before <= wakeUpsOfAnIdleTimerThread + allowance)
+                    return true;
+            }
+            return false;
+        }
+
+        PaintCountingView canvas;
+    };
+}
+
+TEST_F (IdleWindow, NothingToPaintLetsTheTimerThreadSleepUntilTheWindowIsExposed)
+{
+    embed (canvas);
+    ASSERT_TRUE (testloop::run (2000, [&] { return canvas.paints > 0; }));
+    ASSERT_GE (timerThreadSwitches(), 0) << "no JUCE timer thread";
+
+    // JUCE keeps the window's image for three seconds after the last paint.
+    EXPECT_TRUE (waitUntilTheTimerThreadIdles (6000));
+
+    // The host hides its window and shows it again: the X server exposes the view, which reaches
+    // the window as a repaint, like any other.
+    hideHost();
+    testloop::run (100);
+    const auto paints = canvas.paints;
+    showHost ({ hostX, hostY });
+    EXPECT_TRUE (testloop::run (1000, [&] { return canvas.paints > paints; }));
+}
+
+TEST_F (IdleWindow, AVerticalBlankListenerOfAnIdleWindowIsCalled)
+{
+    embed (canvas);
+    ASSERT_TRUE (testloop::run (2000, [&] { return canvas.paints > 0; }));
+    ASSERT_TRUE (waitUntilTheTimerThreadIdles (6000));
+
+    int calls = 0;
+    juce::VBlankAttachment attachment (&canvas, [&] { ++calls; });
+    EXPECT_TRUE (testloop::run (500, [&] { return calls >= 5; })) << calls << " calls";
+}
