@@ -36,7 +36,7 @@ namespace
                         k.setValue (60.0);
                         k.mouseDown (mouseEvent (k, 40, 500, mods (juce::ModifierKeys::shiftModifier)));
                         KnobTestAccess::tick (k, 8);
-                    } },
+                    }, true },
                 { "reset flash",  [] (KestrovanKnob& k)
                     {
                         k.mouseDoubleClick (mouseEvent (k, 40, 40, mods (juce::ModifierKeys::ctrlModifier), 2));
