@@ -94,19 +94,15 @@ void KestrovanMeter::timerCallback()
     if (parts == askedParts)
         return;
 
-    // Back on screen after a change that was not shown: the window may show any state between,
-    // so the whole meter is repainted once.
-    const bool onScreen = isOnScreen (*this);
-    if (onScreen)
+    // Back on screen after a change that was not shown, the whole meter is repainted once.
+    const bool shownBefore = askedOnScreen;
+    if (onScreenForChanges (*this, askedOnScreen))
     {
-        if (askedOnScreen)
+        if (shownBefore)
             repaintChangedParts (askedParts, parts);
-        else
-            repaint();
 
         askedParts = parts;
     }
-    askedOnScreen = onScreen;
 }
 
 bool KestrovanMeter::MovingParts::operator== (const MovingParts& o) const noexcept
