@@ -381,5 +381,5 @@ float PairEditorFrame::rawParameter (const juce::String& id) const noexcept
 
 bool PairEditorFrame::isBypassOn() const noexcept
 {
-    return rawParameter ("bypass") > 0.5f;
+    return bypassValue != nullptr && bypassValue->load() > 0.5f;
 }

@@ -129,6 +129,7 @@ protected:
 
 private:
     juce::SharedResourcePointer<SmallComboLAF> smallComboLAF;
+    const std::atomic<float>* const bypassValue = parameters.getRawParameterValue ("bypass");   // read every tick
 
 protected:
     juce::Label linkIdLabel;

@@ -99,7 +99,7 @@ void LumoraAudioProcessorEditor::timerCallback()
     followLoadedState();
 
     const auto role = processor.getLinkRole();
-    const float gainDb = rawParameter ("gain");
+    const float gainDb = gainValue != nullptr ? gainValue->load() : 0.0f;
 
     feedMeter (processor.getPeakDb(), processor.getRmsDb());
     showReadOuts (gainDb, processor.getTotalAppliedDb());

@@ -44,6 +44,7 @@ private:
     void repaintBadgeIfChanged();
 
     LumoraAudioProcessor& processor;
+    const std::atomic<float>* const gainValue = parameters.getRawParameterValue ("gain");   // read every tick
 
     juce::Label letterLabel;
     KestrovanKnob gainKnob;
