@@ -30,9 +30,18 @@ namespace StateXml
     // isSafeToParse. A declared length beyond the blob is cut at the blob's end.
     std::unique_ptr<juce::XmlElement> parseBinary (const void* data, int sizeInBytes);
 
-    // Parses a whole decimal integer; false for anything else (sign allowed, no overflow).
+    // The number readers of saved values. Each reads the whole text, with ASCII white space
+    // around it, or nothing. JUCE's own number readers never see a saved value: they read some
+    // texts as other numbers (an exponent past 308 as infinity even after a zero; of a long
+    // form only the first eighteen digits, zeros after the point counted) and overflow an int
+    // on a long exponent.
+
+    // A whole decimal integer (sign allowed, no overflow).
     bool parseInt (const juce::String& text, long long& result);
 
-    // Parses a finite decimal number; false for empty text, trailing junk, NaN or infinities.
+    // A finite decimal number: an optional sign, digits with an optional point, an optional
+    // exponent; read to the nearest double, and as a zero of its sign when it is too small for
+    // one. False for anything else: empty text, trailing junk, hexadecimal, "inf", "nan" and
+    // numbers beyond a double's range.
     bool parseFiniteDouble (const juce::String& text, double& result);
 }
