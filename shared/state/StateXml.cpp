@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,6 +149,10 @@ namespace StateXml
                         ++j;
                     names.emplace_back (text + attributeStart, j - attributeStart);
 
+                    if (distinctNames.insert (names.back()).second
+                         && distinctNames.size() > (size_t) maxAttributeNames)
+                        return Tag::invalid;
+
                     while (isSpace (at (j)))
                         ++j;
                     if (at (j) != '=')
@@ -191,7 +196,8 @@ namespace StateXml
                 return std::adjacent_find (names.begin(), names.end()) != names.end();
             }
 
-            std::vector<std::string_view> names;
+            std::vector<std::string_view> names;          // of the tag being read
+            std::set<std::string_view> distinctNames;     // of every tag so far
         };
     }
 

@@ -15,14 +15,19 @@ namespace StateXml
     constexpr int maxBlobBytes = 512 * 1024;
     // Far deeper than any state the plug-ins write (three levels).
     constexpr int maxNestingDepth = 32;
+    // Far more distinct attribute names than any state the plug-ins write (under forty). JUCE's
+    // parser enters every name into its global string pool, a sorted array that moves all its
+    // entries for each new name: 75000 new names in descending order took 12 s here, 4096 take
+    // under 0.1 s.
+    constexpr int maxAttributeNames = 4096;
 
     // True when the XML text may be handed to the parser: strict UTF-8 (StrictUtf8), then the
     // form the writer produces: the XML declaration at the very start or none, one root element
     // with nothing but white space around it, ASCII tag and attribute names, each attribute once
     // per element, quoted values without '<' or '>', references only of the forms the writer
     // writes (&amp; &lt; &gt; &quot; &apos; and character numbers), no other processing
-    // instruction, no "<!" (DTD, entity declaration, comment, CDATA), and no element nesting
-    // deeper than maxNestingDepth.
+    // instruction, no "<!" (DTD, entity declaration, comment, CDATA), no element nesting
+    // deeper than maxNestingDepth and no more than maxAttributeNames distinct attribute names.
     bool isSafeToParse (const char* text, size_t numBytes);
 
     // Parses a blob written by juce::AudioProcessor::copyXmlToBinary after screening it.

@@ -170,6 +170,34 @@ TEST (StateXml, DepthLimitAndDeclaredLength)
     EXPECT_EQ (parsed->getIntAttribute ("x"), 1);
 }
 
+// A distinct attribute name costs JUCE's parser an entry in its global string pool; a state
+// names far fewer than the screen lets through, and names repeated over elements count once.
+TEST (StateXml, AttributeNameLimit)
+{
+    auto stateWithNames = [] (int distinct)
+    {
+        juce::XmlElement root ("Parameters");
+        auto* child = root.createNewChildElement ("PARAM");
+        for (int i = 0; i < distinct; ++i)
+        {
+            // Descending, the order that moves the whole pool for every new name.
+            const auto name = "n" + juce::String (distinct - i).paddedLeft ('0', 5);
+            root.setAttribute (name, i);
+            if (i % 2 == 0)
+                child->setAttribute (name, i);
+        }
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (root, blob);
+        return blob;
+    };
+
+    const auto atLimit = stateWithNames (StateXml::maxAttributeNames);
+    EXPECT_NE (StateXml::parseBinary (atLimit.getData(), (int) atLimit.getSize()), nullptr);
+
+    const auto beyond = stateWithNames (StateXml::maxAttributeNames + 1);
+    EXPECT_EQ (StateXml::parseBinary (beyond.getData(), (int) beyond.getSize()), nullptr);
+}
+
 TEST (StateXml, NumbersDoNotDependOnTheLocale)
 {
     CommaDecimalLocale locale;
