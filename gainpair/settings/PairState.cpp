@@ -1,11 +1,9 @@
 #include "gainpair/settings/PairState.h"
 
+#include "shared/state/StateParameters.h"
 #include "shared/state/StateXml.h"
 
-#include <charconv>
-#include <cmath>
 #include <limits>
-#include <system_error>
 
 namespace PairState
 {
@@ -100,37 +98,7 @@ namespace PairState
 
     void replaceParameters (const juce::XmlElement& state, juce::AudioProcessorValueTreeState& parameters)
     {
-        // Only what the tree knows is taken over: one "PARAM" per parameter with its id and
-        // value (of several naming one parameter the last counts, as the tree itself takes
-        // them). Anything else a state carries would stay in the tree and be written back with
-        // every later save.
-        juce::XmlElement clean (parameters.state.getType().toString());
-
-        for (auto* child : state.getChildIterator())
-        {
-            const auto id = child->getStringAttribute ("id");
-
-            if (parameters.getParameter (id) == nullptr)
-                continue;
-
-            auto* param = clean.getChildByAttribute ("id", id);
-
-            if (param == nullptr)
-            {
-                param = clean.createNewChildElement ("PARAM");
-                param->setAttribute ("id", id);
-            }
-
-            param->removeAttribute ("value");
-
-            double value = 0.0;
-            if (child->hasAttribute ("value")
-                && StateXml::parseFiniteDouble (child->getStringAttribute ("value"), value)
-                && std::isfinite ((float) value))
-                param->setAttribute ("value", child->getStringAttribute ("value"));
-        }
-
-        parameters.replaceState (juce::ValueTree::fromXml (clean));
+        parameters.replaceState (StateParameters::fromState (parameters, state));
     }
 
     bool load (const void* data, int sizeInBytes,

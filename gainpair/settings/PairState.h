@@ -30,11 +30,11 @@ namespace PairState
     // when there is no number); the three flags true when that integer is not 0.
     void applySettings (const juce::XmlElement& state, PairEditorSettings& settings);
 
-    // Replaces the parameter tree (under its lock) with a parsed state. Only the children
-    // that name the tree's own parameters (the last one for each) and their "id" and "value"
-    // are taken; every other attribute and child is left out. A "PARAM" value that is not a
-    // finite number (as a float) is dropped, so that parameter takes its default; every other
-    // value is clamped into its parameter's range by the parameter itself.
+    // Replaces the parameter tree (under its lock) with the parameters of a parsed state, as
+    // StateParameters::fromState takes them: the last child naming each parameter, its value
+    // read as a number and clamped into the parameter's range (the default when it is not a
+    // number a float can hold, or no child names the parameter); every other attribute and
+    // child is left out.
     void replaceParameters (const juce::XmlElement& state, juce::AudioProcessorValueTreeState& parameters);
 
     // parse, then applySettings, then replaceParameters, then the settings note the load (an

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -146,6 +149,10 @@ namespace StateXml
                         ++j;
                     names.emplace_back (text + attributeStart, j - attributeStart);
 
+                    if (distinctNames.insert (names.back()).second
+                         && distinctNames.size() > (size_t) maxAttributeNames)
+                        return Tag::invalid;
+
                     while (isSpace (at (j)))
                         ++j;
                     if (at (j) != '=')
@@ -189,7 +196,8 @@ namespace StateXml
                 return std::adjacent_find (names.begin(), names.end()) != names.end();
             }
 
-            std::vector<std::string_view> names;
+            std::vector<std::string_view> names;          // of the tag being read
+            std::set<std::string_view> distinctNames;     // of every tag so far
         };
     }
 
@@ -291,13 +299,65 @@ namespace StateXml
         return juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) length));
     }
 
+    namespace
+    {
+        // White space around a number: ASCII's, whatever the host's locale says of characters
+        // beyond it.
+        bool isBlank (char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+        std::string_view trimmed (std::string_view s) noexcept
+        {
+            while (! s.empty() && isBlank (s.front())) s.remove_prefix (1);
+            while (! s.empty() && isBlank (s.back()))  s.remove_suffix (1);
+            return s;
+        }
+
+        bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
+
+        // Of a decimal number (without its sign) that lies beyond a double's range: whether it
+        // lies above it rather than below. Its first significant digit's place, plus its
+        // exponent, is far from zero either way (above 308, or below -323).
+        bool isAboveDoubleRange (std::string_view s) noexcept
+        {
+            constexpr long long limit = 1000000000;   // far beyond both ends, far from overflow
+            long long place = 0;
+            bool significant = false;
+            size_t i = 0;
+
+            for (; i < s.size() && isDigit (s[i]); ++i)
+                if ((significant = significant || s[i] != '0'))
+                    place = std::min (place + 1, limit);
+
+            if (i < s.size() && s[i] == '.')
+                for (++i; i < s.size() && isDigit (s[i]) && ! significant; ++i)
+                    if (! (significant = s[i] != '0'))
+                        place = std::max (place - 1, -limit);
+
+            while (i < s.size() && isDigit (s[i]))
+                ++i;
+
+            long long exponent = 0;
+            if (i < s.size() && (s[i] == 'e' || s[i] == 'E'))
+            {
+                const bool negative = ++i < s.size() && s[i] == '-';
+                if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+                    ++i;
+                for (; i < s.size() && isDigit (s[i]); ++i)
+                    exponent = std::min (exponent * 10 + (s[i] - '0'), limit);
+                if (negative)
+                    exponent = -exponent;
+            }
+
+            return place + exponent > 0;
+        }
+    }
+
     bool parseInt (const juce::String& text, long long& result)
     {
-        const auto trimmed = text.trim();
-        if (trimmed.isEmpty())
+        const auto utf8 = std::string (trimmed (text.toStdString()));
+        if (utf8.empty())
             return false;
 
-        const auto utf8 = trimmed.toStdString();
         errno = 0;
         char* end = nullptr;
         const auto value = std::strtoll (utf8.c_str(), &end, 10);
@@ -311,20 +371,37 @@ namespace StateXml
 
     bool parseFiniteDouble (const juce::String& text, double& result)
     {
-        // std::from_chars ignores the C locale (a host may have switched it to a decimal comma)
-        // and reads the nearest double, so a written value comes back to the bit.
-        const auto utf8 = text.trim().toStdString();
-        const char* begin = utf8.data();
-        const char* end = begin + utf8.size();
-        if (end - begin > 1 && begin[0] == '+' && begin[1] != '-')
-            ++begin;
+        const auto utf8 = text.toStdString();
+        auto digits = trimmed (utf8);
+        const bool negative = ! digits.empty() && digits.front() == '-';
+        if (! digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+            digits.remove_prefix (1);
 
-        double value = 0.0;
-        const auto [stop, error] = std::from_chars (begin, end, value);
-        if (begin == end || error != std::errc() || stop != end || ! std::isfinite (value))
+        // Only a digit or a point may follow the sign: from_chars would also read "inf" and
+        // "nan", and after a '+' a second sign.
+        if (digits.empty() || ! (isDigit (digits.front()) || digits.front() == '.'))
             return false;
 
-        result = value;
+        // std::from_chars ignores the C locale (a host may have switched it to a decimal comma)
+        // and reads the nearest double, so a written value comes back to the bit.
+        const char* end = digits.data() + digits.size();
+        double value = 0.0;
+        const auto [stop, error] = std::from_chars (digits.data(), end, value);
+
+        if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
+            return false;
+
+        if (error == std::errc::result_out_of_range)
+        {
+            if (isAboveDoubleRange (digits))
+                return false;
+            value = 0.0;
+        }
+
+        if (! std::isfinite (value))
+            return false;
+
+        result = negative ? -value : value;
         return true;
     }
 }

@@ -4,11 +4,17 @@
 // scripts/fuzz, and with ReplayMain.cpp in the test build, where ctest runs it over its corpus.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace fuzz
 {
@@ -59,6 +65,91 @@ namespace fuzz
             {
                 std::fprintf (stderr, "parameter %s: %.9g and %.9g\n", pa[i]->getName (64).toRawUTF8(),
                               (double) pa[i]->getValue(), (double) pb[i]->getValue());
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // What a saved "value" text means: a decimal number (white space around it, an optional
+    // sign, digits with an optional point, an optional exponent) read by the C library, which
+    // rounds it to the nearest double; nothing for any other text and for a number beyond a
+    // double's range. The syntax is checked here first, because strtod also takes hexadecimal,
+    // "inf" and "nan".
+    inline std::optional<double> decimalMeaning (const juce::String& text)
+    {
+        std::string s = text.toStdString();
+        const auto blank = [] (char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        while (! s.empty() && blank (s.back())) s.pop_back();
+        size_t i = 0;
+        while (i < s.size() && blank (s[i])) ++i;
+        s.erase (0, i);
+
+        const auto digit = [] (char c) { return c >= '0' && c <= '9'; };
+        size_t k = (! s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+        size_t mantissa = 0;
+        for (; k < s.size() && digit (s[k]); ++k) ++mantissa;
+        if (k < s.size() && s[k] == '.')
+            for (++k; k < s.size() && digit (s[k]); ++k) ++mantissa;
+        if (mantissa == 0)
+            return std::nullopt;
+        if (k < s.size() && (s[k] == 'e' || s[k] == 'E'))
+        {
+            size_t exponent = 0;
+            if (++k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+            for (; k < s.size() && digit (s[k]); ++k) ++exponent;
+            if (exponent == 0)
+                return std::nullopt;
+        }
+        if (k != s.size())
+            return std::nullopt;
+
+        // strtod reads the locale's decimal point.
+        if (const auto point = s.find ('.'); point != std::string::npos)
+            s[point] = *std::localeconv()->decimal_point;
+
+        const double value = std::strtod (s.c_str(), nullptr);
+        if (! std::isfinite (value))
+            return std::nullopt;
+        return value;
+    }
+
+    // Whether every parameter of `p` runs at what the children of `source` say of it: the last
+    // child that names the parameter by "id" (of those `counts` takes) gives its value, which is
+    // what its "value" text means (decimalMeaning), clamped into the parameter's range; the
+    // parameter's default when no child names it or the text is not a number a float can hold.
+    // A parameter snaps to its steps: what runs may be half a step away. A null `source` says
+    // nothing of any parameter (defaults throughout).
+    inline bool runsAsWritten (juce::AudioProcessor& p, const juce::XmlElement* source,
+                               const std::function<bool (const juce::XmlElement&)>& counts, const char* where)
+    {
+        std::map<juce::String, const juce::XmlElement*> lastNaming;
+        if (source != nullptr)
+            for (auto* child : source->getChildIterator())
+                if (counts (*child))
+                    lastNaming[child->getStringAttribute ("id")] = child;
+
+        for (auto* prm : p.getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (prm);
+            if (ranged == nullptr)
+                continue;
+
+            const auto named = lastNaming.find (ranged->paramID);
+            const juce::XmlElement* last = named != lastNaming.end() ? named->second : nullptr;
+
+            const auto& range = ranged->getNormalisableRange();
+            double expected = ranged->convertFrom0to1 (ranged->getDefaultValue());
+            const auto meaning = last != nullptr ? decimalMeaning (last->getStringAttribute ("value")) : std::nullopt;
+            if (meaning.has_value() && std::abs (*meaning) <= (double) std::numeric_limits<float>::max())
+                expected = juce::jlimit ((double) range.start, (double) range.end, *meaning);
+
+            const double runs = ranged->convertFrom0to1 (ranged->getValue());
+            const double tolerance = range.interval / 2.0 + 1.0e-5 * (range.end - range.start);
+            if (! (std::abs (runs - expected) <= tolerance))
+            {
+                std::fprintf (stderr, "%s: parameter %s runs at %.9g, written %s (%.9g)\n", where, ranged->paramID.toRawUTF8(),
+                              runs, last != nullptr ? last->getStringAttribute ("value").toRawUTF8() : "nothing", expected);
                 return false;
             }
         }

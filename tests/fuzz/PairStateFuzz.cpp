@@ -5,8 +5,12 @@
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 #include "gainpair/settings/PairState.h"
 #include "gainpair/tessik/TessikAudioProcessor.h"
+#include "shared/state/StateXml.h"
 
 #include <limits>
+
+// Inputs reach one byte beyond the largest blob the screen takes.
+static_assert (KV_FUZZ_MAX_LEN > StateXml::maxBlobBytes);
 
 namespace
 {
@@ -25,16 +29,17 @@ namespace
     {
         Pair() { processor.prepareToPlay (48000.0, 64); }
 
-        // A refused state changes nothing; a taken one saves a state that the other instance
-        // loads to the same parameter values and settings. Either way the processor keeps
-        // processing within its range.
+        // A refused state changes nothing; a taken one runs every parameter at what the state
+        // says of it and saves a state that the other instance takes, to the same parameter
+        // values and settings. Either way the processor keeps processing within its range.
         void load (const std::uint8_t* data, std::size_t size, float maxGain)
         {
             if (changed)
                 processor.setStateInformation (initial.getData(), (int) initial.getSize());
 
             processor.setStateInformation (data, (int) size);
-            changed = PairState::parse (data, (int) size) != nullptr;
+            const auto state = PairState::parse (data, (int) size);
+            changed = state != nullptr;
 
             if (! changed)
             {
@@ -42,7 +47,12 @@ namespace
             }
             else
             {
+                fuzz::check (fuzz::runsAsWritten (processor, state.get(), [] (const juce::XmlElement&) { return true; }, "loaded"),
+                             "a parameter does not run at what the state says");
+
                 const auto saved = fuzz::saveState (processor);
+                fuzz::check (PairState::parse (saved.getData(), (int) saved.getSize()) != nullptr,
+                             "the state saved after a load is refused");
                 reload.setStateInformation (saved.getData(), (int) saved.getSize());
                 fuzz::check (fuzz::runTheSameParameters (processor, reload), "what runs after a load is not what it saves");
                 fuzz::check (sameSettings (processor, reload), "the settings after a load are not what it saves");

@@ -1,9 +1,13 @@
 // Wendrax's saved state as a host hands it back: any bytes at all.
 #include "FuzzSupport.h"
 
+#include "shared/state/StateXml.h"
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
 #include <limits>
+
+// Inputs reach one byte beyond the largest blob the screen takes.
+static_assert (KV_FUZZ_MAX_LEN > StateXml::maxBlobBytes);
 
 namespace
 {
@@ -24,6 +28,27 @@ namespace
         }
 
         return xml;
+    }
+
+    // A child that carries a slot index is never a parameter.
+    bool countsAsParameter (const juce::XmlElement& child) { return ! child.hasAttribute ("_slotIndex"); }
+
+    // Where a taken state keeps the parameters of slot `index`: the first parameter tree among
+    // the root's children whose "_slotIndex" is that index as a whole number; the root itself
+    // for the active slot when there is none; nothing for another slot (which then keeps the
+    // defaults every input starts with).
+    const juce::XmlElement* parametersOfSlot (const juce::XmlElement& state, int index)
+    {
+        for (auto* child : state.getChildIterator())
+        {
+            const auto text = child->getStringAttribute ("_slotIndex");
+            if (child->getTagName().equalsIgnoreCase ("Parameters") && child->hasAttribute ("_slotIndex")
+                && ! text.containsAnyOf (".eE") && fuzz::decimalMeaning (text) == (double) index)
+                return child;
+        }
+
+        const auto active = fuzz::decimalMeaning (state.getStringAttribute ("activeSlot"));
+        return (int) juce::jlimit (0.0, 2.0, active.value_or (0.0)) == index ? &state : nullptr;
     }
 }
 
@@ -63,6 +88,23 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         fuzz::check (fuzz::runTheSameParameters (processor, reload), "what runs after a load is not what it saves");
         fuzz::check (settingsAndSlots (saved)->isEquivalentTo (settingsAndSlots (fuzz::saveState (reload)).get(), false),
                      "the settings or slots after a load are not what it saves");
+
+        // Every slot runs at what the state says of it: the live one now, each other one once
+        // the editor switches to it.
+        const auto state = StateXml::parseBinary (data, (int) size);
+        fuzz::check (state != nullptr, "a taken state does not parse");
+        const int active = processor.getActiveSlot();
+        fuzz::check (fuzz::runsAsWritten (processor, parametersOfSlot (*state, active), countsAsParameter, "live slot"),
+                     "a parameter does not run at what the state says");
+
+        for (int slot = 0; slot < 3; ++slot)
+        {
+            if (slot == active)
+                continue;
+            fuzz::check (processor.switchToSlot (slot), "a slot is empty after a load");
+            fuzz::check (fuzz::runsAsWritten (processor, parametersOfSlot (*state, slot), countsAsParameter, "another slot"),
+                         "a parameter of another slot does not run at what the state says");
+        }
     }
 
     fuzz::check (fuzz::processesFinite (processor, 0.5f, std::numeric_limits<float>::infinity()),

@@ -4,11 +4,14 @@
 #include "Bundles.h"
 #include "HostFixture.h"
 #include "common/HostileStates.h"
+#include "common/NumberTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -118,6 +121,58 @@ TEST_P (HostileHost, StatesThatOnceGotThroughTheScreenChangeNothing)
     }
 
     plugin->releaseResources();
+}
+
+TEST_P (HostileHost, SavedNumbersRunAsTheirPlainFormsDo)
+{
+    auto plugin = load();
+    auto plain = load();
+    auto reload = load();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_NE (plain, nullptr);
+    ASSERT_NE (reload, nullptr);
+
+    juce::MemoryBlock own;
+    plugin->getStateInformation (own);
+    const auto xml = pluginXml (own);
+    ASSERT_NE (xml, nullptr);
+
+    // The module's own state with every parameter value in it, at any depth, written so.
+    const auto stateWithValues = [&xml] (const juce::String& text)
+    {
+        juce::XmlElement state (*xml);
+        std::function<void (juce::XmlElement&)> write = [&] (juce::XmlElement& e)
+        {
+            for (auto* child : e.getChildIterator())
+            {
+                if (child->hasAttribute ("value"))
+                    child->setAttribute ("value", text);
+                write (*child);
+            }
+        };
+        write (state);
+        return hostStateOf (state);
+    };
+
+    const auto values = [] (juce::AudioPluginInstance& p)
+    {
+        std::vector<float> v;
+        for (auto* prm : p.getParameters())
+            v.push_back (prm->getValue());
+        return v;
+    };
+
+    for (const auto& n : NumberTexts::all())
+    {
+        SCOPED_TRACE (n.why);
+        const auto written = stateWithValues (n.text), asPlain = stateWithValues (juce::String (n.meaning));
+        plugin->setStateInformation (written.getData(), (int) written.getSize());
+        plain->setStateInformation (asPlain.getData(), (int) asPlain.getSize());
+        EXPECT_EQ (values (*plugin), values (*plain));
+
+        roundTripState (*plugin, *reload);
+        EXPECT_EQ (values (*reload), values (*plugin));
+    }
 }
 
 TEST_P (HostileHost, BlockLongerThanAnnouncedComesOutAsInShorterBlocks)

@@ -56,6 +56,40 @@ TEST (WendraxHost, ParameterValuesSurviveTheHostsStateRoundTripBitForBit)
     }
 }
 
+TEST (WendraxHost, AStateWithWhatItDoesNotKnowIsSavedWithoutIt)
+{
+    auto plugin = loadWendrax();
+    auto second = loadWendrax();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    // Gain L at -7 dB, in Spanish, with some 280 KB of children this build does not know, and
+    // no slots: the root's parameters become the live ones.
+    juce::XmlElement state ("Parameters");
+    state.setAttribute ("languageSpanish", 1);
+    auto* gainL = state.createNewChildElement ("PARAM");
+    gainL->setAttribute ("id", "gainL");
+    gainL->setAttribute ("value", -7.0);
+    for (int i = 0; i < 6000; ++i)
+    {
+        auto* child = state.createNewChildElement ("Junk");
+        child->setAttribute ("n", i);
+        child->setAttribute ("note", "unknown to this build");
+    }
+    const auto hostState = hostStateOf (state);
+    plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
+    const float minusSeven = (float) ((-7.0 + 100.0) / 148.0);
+    ASSERT_NEAR (plugin->getParameters()[0]->getValue(), minusSeven, 1.0e-6f);
+
+    // What it saves then, another instance takes.
+    const auto back = roundTripState (*plugin, *second);
+    EXPECT_NEAR (second->getParameters()[0]->getValue(), minusSeven, 1.0e-6f);
+    const auto saved = pluginXml (back);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getIntAttribute ("languageSpanish"), 1);
+    EXPECT_EQ (saved->getChildByName ("Junk"), nullptr);
+}
+
 TEST (WendraxHost, AHostGainChangeReachesTheProcessing)
 {
     auto plugin = loadWendrax();

@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "common/CommaDecimalLocale.h"
 #include "common/HostileStates.h"
+#include "common/NumberTexts.h"
 #include "common/StateBlobs.h"
 #include "common/StandInProcessor.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -244,7 +246,7 @@ TEST (PairState, OnlyAPairStateChangesAnything)
 TEST (PairState, ParameterValuesAreScreened)
 {
     struct Case { const char* gainText; const char* linkText; float gain; float linkId; };
-    const Case cases[] = {
+    std::vector<Case> cases {
         { "12.5", "7", 12.5f, 7.0f },
         { "nan", "nan", 0.0f, 1.0f },           // not numbers: defaults
         { "1e39", "-inf", 0.0f, 1.0f },         // not finite as a float: defaults
@@ -252,6 +254,11 @@ TEST (PairState, ParameterValuesAreScreened)
         { "-480", "-3", -48.0f, 1.0f },
         { "abc", "7.6", 0.0f, 8.0f },
     };
+
+    // Texts JUCE's own reader reads as other numbers run at what they mean.
+    for (const auto& n : NumberTexts::all())
+        cases.push_back ({ n.text, n.text, (float) juce::jlimit (-48.0, 48.0, n.meaning),
+                           (float) juce::roundToInt (juce::jlimit (1.0, 50.0, n.meaning)) });
 
     for (const auto& c : cases)
     {
@@ -265,9 +272,17 @@ TEST (PairState, ParameterValuesAreScreened)
         state.getChildByAttribute ("id", "linkID")->setAttribute ("value", c.linkText);
         load (p, blobOf (state));
 
-        EXPECT_EQ (p.value ("gain"), c.gain);
+        EXPECT_FLOAT_EQ (p.value ("gain"), c.gain);
         EXPECT_EQ (p.value ("linkID"), c.linkId);
         EXPECT_TRUE (std::isfinite (p.value ("gain")));
+
+        // Saved, it loads to the same values.
+        juce::MemoryBlock saved;
+        p.getStateInformation (saved);
+        TreeOwner q;
+        load (q, saved);
+        EXPECT_EQ (q.value ("gain"), p.value ("gain"));
+        EXPECT_EQ (q.value ("linkID"), p.value ("linkID"));
     }
 }
 

@@ -5,11 +5,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "common/CommaDecimalLocale.h"
 #include "common/HostileStates.h"
+#include "common/NumberTexts.h"
 #include "common/StateBlobs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -168,6 +170,34 @@ TEST (StateXml, DepthLimitAndDeclaredLength)
     EXPECT_EQ (parsed->getIntAttribute ("x"), 1);
 }
 
+// A distinct attribute name costs JUCE's parser an entry in its global string pool; a state
+// names far fewer than the screen lets through, and names repeated over elements count once.
+TEST (StateXml, AttributeNameLimit)
+{
+    auto stateWithNames = [] (int distinct)
+    {
+        juce::XmlElement root ("Parameters");
+        auto* child = root.createNewChildElement ("PARAM");
+        for (int i = 0; i < distinct; ++i)
+        {
+            // Descending, the order that moves the whole pool for every new name.
+            const auto name = "n" + juce::String (distinct - i).paddedLeft ('0', 5);
+            root.setAttribute (name, i);
+            if (i % 2 == 0)
+                child->setAttribute (name, i);
+        }
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (root, blob);
+        return blob;
+    };
+
+    const auto atLimit = stateWithNames (StateXml::maxAttributeNames);
+    EXPECT_NE (StateXml::parseBinary (atLimit.getData(), (int) atLimit.getSize()), nullptr);
+
+    const auto beyond = stateWithNames (StateXml::maxAttributeNames + 1);
+    EXPECT_EQ (StateXml::parseBinary (beyond.getData(), (int) beyond.getSize()), nullptr);
+}
+
 TEST (StateXml, NumbersDoNotDependOnTheLocale)
 {
     CommaDecimalLocale locale;
@@ -208,10 +238,26 @@ TEST (StateXml, NumberParsing)
                            DoubleCase { "nan", false, 0 }, DoubleCase { "inf", false, 0 },
                            DoubleCase { "1e999", false, 0 }, DoubleCase { "abc", false, 0 },
                            DoubleCase { ".5", true, 0.5 }, DoubleCase { "2.", true, 2.0 }, DoubleCase { "1e", false, 0 },
-                           DoubleCase { "0x10", false, 0 }, DoubleCase { "1,5", false, 0 }, DoubleCase { "-", false, 0 } })
+                           DoubleCase { "0x10", false, 0 }, DoubleCase { "1,5", false, 0 }, DoubleCase { "-", false, 0 },
+                           DoubleCase { "+-1", false, 0 }, DoubleCase { "-inf", false, 0 }, DoubleCase { "+nan", false, 0 },
+                           DoubleCase { " \t12.5\r\n", true, 12.5 }, DoubleCase { "+12.5", true, 12.5 },
+                           // Too small for a double: zero.
+                           DoubleCase { "1e-400", true, 0.0 }, DoubleCase { "-0.000001e-999999999999", true, 0.0 },
+                           // Beyond a double's range, however it is written.
+                           DoubleCase { "1e400", false, 0 }, DoubleCase { "-0.001e99999999999", false, 0 },
+                           DoubleCase { "123456789e301", false, 0 } })
     {
         double v = 0;
         EXPECT_EQ (StateXml::parseFiniteDouble (c.text, v), c.ok) << c.text;
         if (c.ok) EXPECT_DOUBLE_EQ (v, c.value) << c.text;
+    }
+
+    // What JUCE's own reader reads as other numbers.
+    for (const auto& n : NumberTexts::all())
+    {
+        double v = 1.0;
+        ASSERT_TRUE (StateXml::parseFiniteDouble (n.text, v)) << n.why;
+        EXPECT_EQ (v, n.meaning) << n.why;
+        EXPECT_EQ (std::signbit (v), std::signbit (n.meaning)) << n.why;
     }
 }

@@ -1,6 +1,7 @@
 // Slots A, B and C, the settings members and the saved state of the Wendrax processor.
 #include "StateTestSupport.h"
 #include "common/EarlierStates.h"
+#include "common/NumberTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -374,14 +375,25 @@ TEST (WendraxSlots, CopyToSlotAOnlyFromAnotherSlot)
 //==============================================================================
 namespace
 {
-    // A saved state whose slots carry a marker attribute, to tell them apart after a load.
+    // Slots are told apart after a load by the width they hold: each marker is a width of its
+    // own, and a slot the state did not fill holds the default width and no marker.
+    const juce::StringArray markers { "saved0", "saved1", "saved2", "earlier", "later", "stale" };
+
+    float markerWidth (const juce::String& marker) { return 200.0f + 10.0f * (float) markers.indexOf (marker); }
+
+    void setMarker (juce::XmlElement& slot, const juce::String& marker)
+    {
+        slot.getChildByAttribute ("id", "width")->setAttribute ("value", markerWidth (marker));
+    }
+
+    // A saved state whose slots carry the markers "saved0", "saved1" and "saved2".
     std::unique_ptr<juce::XmlElement> markedState()
     {
         auto p = std::make_unique<Processor>();
         auto xml = parseState (saveState (*p));
         for (auto* child : xml->getChildIterator())
             if (child->hasAttribute ("_slotIndex"))
-                child->setAttribute ("marker", "saved" + child->getStringAttribute ("_slotIndex"));
+                setMarker (*child, "saved" + child->getStringAttribute ("_slotIndex"));
         return xml;
     }
 
@@ -393,7 +405,14 @@ namespace
         return nullptr;
     }
 
-    juce::String marker (Processor& p, int slot) { return p.getSlotCopy (slot).getProperty ("marker").toString(); }
+    juce::String marker (Processor& p, int slot)
+    {
+        const float width = treeValue (p.getSlotCopy (slot), "width");
+        for (const auto& m : markers)
+            if (markerWidth (m) == width)
+                return m;
+        return {};
+    }
 }
 
 TEST (WendraxStateLoad, SettingsAndActiveSlotAreBroughtIntoRange)
@@ -457,9 +476,9 @@ TEST (WendraxStateLoad, SlotChildrenFillTheirSlotsAndLeaveTheLiveTree)
         { "duplicate index: the earlier child wins", [] (juce::XmlElement& x)
           {
               auto* dup = new juce::XmlElement (*slotChild (x, 2));
-              dup->setAttribute ("marker", "later");
+              setMarker (*dup, "later");
               x.addChildElement (dup);
-              slotChild (x, 2)->setAttribute ("marker", "earlier");
+              setMarker (*slotChild (x, 2), "earlier");
           }, { "saved0", "saved1", "earlier" } },
         { "index out of range fills nothing", [] (juce::XmlElement& x)
           {
@@ -480,7 +499,7 @@ TEST (WendraxStateLoad, SlotChildrenFillTheirSlotsAndLeaveTheLiveTree)
         { "an index nested inside the live slot's tree is dropped", [] (juce::XmlElement& x)
           {
               auto* nested = new juce::XmlElement (*slotChild (x, 2));
-              nested->setAttribute ("marker", "stale");
+              setMarker (*nested, "stale");
               slotChild (x, 1)->addChildElement (nested);
           }, { "saved0", "saved1", "saved2" } },
         { "a slot missing from the state keeps the earlier tree", [] (juce::XmlElement& x)
@@ -658,6 +677,83 @@ TEST (WendraxStateLoad, WithoutASlotForItsActiveIndexTheRootsParametersLoad)
         auto q = loaded (saveState (*p));
         EXPECT_EQ (parameterValues (*q), parameterValues (*p));
         EXPECT_FLOAT_EQ (treeValue (q->getSlotCopy (c.active), "rotation"), -30.0f);
+    }
+}
+
+TEST (WendraxStateLoad, SavedNumbersRunAtWhatTheyMeanInEverySlot)
+{
+    // Where a state keeps the parameters of a slot: the root's own children (when it has no
+    // slot child for its active index), the active slot's child, another slot's child (run
+    // once the editor switches to it).
+    enum class Where { root, activeSlot, otherSlot };
+    const char* const ids[] = { "gainL", "width", "bypass", "apQR", "monoMakerFreq" };
+
+    for (const auto& n : NumberTexts::all())
+    {
+        for (auto where : { Where::root, Where::activeSlot, Where::otherSlot })
+        {
+            SCOPED_TRACE (std::string (n.why) + (where == Where::root ? ", root" : where == Where::activeSlot ? ", active slot" : ", other slot"));
+            auto xml = parseState (saveState (*std::make_unique<Processor>()));
+            auto* holder = where == Where::otherSlot ? slotChild (*xml, 2) : slotChild (*xml, 0);
+            if (where == Where::root)
+            {
+                xml->removeChildElement (holder, true);
+                holder = xml.get();
+            }
+            for (const char* id : ids)
+                holder->getChildByAttribute ("id", id)->setAttribute ("value", n.text);
+
+            auto p = loaded (frameXml (*xml));
+            if (where == Where::otherSlot)
+                ASSERT_TRUE (p->switchToSlot (2));
+
+            for (const char* id : ids)
+            {
+                const auto& range = param (*p, id).getNormalisableRange();
+                const double expected = juce::jlimit ((double) range.start, (double) range.end, n.meaning);
+                if (param (*p, id).isBoolean())
+                    EXPECT_EQ (raw (*p, id) > 0.5f, expected >= 0.5) << id;
+                else
+                    EXPECT_NEAR (raw (*p, id), expected, range.interval / 2.0 + 1.0e-3) << id;
+            }
+
+            // Saved, it runs the same in another instance.
+            EXPECT_EQ (parameterValues (*loaded (saveState (*p))), parameterValues (*p));
+        }
+    }
+}
+
+TEST (WendraxStateLoad, OnlyTheParametersAndSettingsOfAStateAreKept)
+{
+    // What this build does not know: an attribute on the root and on a parameter, children
+    // (beside the parameters, and inside a slot), an attribute on a slot. Whether the
+    // root's parameters are the live ones or the active slot's, what the processor saves
+    // then is what the same state without them gives, and it is taken again.
+    for (const bool withActiveSlot : { true, false })
+    {
+        SCOPED_TRACE (withActiveSlot ? "active slot in the state" : "root parameters live");
+        auto source = std::make_unique<Processor>();
+        setParam (*source, "gainL", -7.0f);
+        source->languageSpanish = true;
+        auto plain = parseState (saveState (*source));
+        if (! withActiveSlot)
+            plain->removeChildElement (slotChild (*plain, 0), true);
+
+        juce::XmlElement junk (*plain);
+        junk.setAttribute ("futureSetting", "1");
+        junk.getChildByAttribute ("id", "gainL")->setAttribute ("colour", "red");
+        for (int i = 0; i < 2000; ++i)
+        {
+            auto* child = junk.createNewChildElement ("Junk");
+            child->setAttribute ("n", i);
+            child->setAttribute ("note", "unknown to this build");
+        }
+        slotChild (junk, 1)->setAttribute ("futureSetting", "2");
+        slotChild (junk, 1)->createNewChildElement ("Junk")->setAttribute ("n", 1);
+
+        const auto saved = saveState (*loaded (frameXml (junk)));
+        EXPECT_EQ (saved, saveState (*loaded (frameXml (*plain))));
+        EXPECT_EQ (loaded (saved)->getStateGeneration(), 1u);
     }
 }
 

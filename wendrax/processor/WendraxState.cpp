@@ -1,9 +1,9 @@
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
+#include "shared/state/StateParameters.h"
 #include "shared/state/StateXml.h"
 
-#include <cmath>
-#include <limits>
+#include <vector>
 
 namespace
 {
@@ -94,26 +94,20 @@ namespace
 
     const juce::Identifier activeSlotKey { "activeSlot" };
     const juce::Identifier slotIndexKey { "_slotIndex" };
-    const juce::Identifier paramIdKey { "id" };
-    const juce::Identifier paramValueKey { "value" };
     const char* const stateType = "Parameters";
 
-    // A property read as a finite number; nothing when it is missing or not a number.
-    bool readNumber (const juce::ValueTree& tree, const juce::Identifier& key, double& result)
+    // An attribute read as a finite number; nothing when it is missing or not a number.
+    bool readNumber (const juce::XmlElement& xml, juce::StringRef key, double& result)
     {
-        if (const auto* v = tree.getPropertyPointer (key))
-            return StateXml::parseFiniteDouble (v->toString(), result);
-
-        return false;
+        return xml.hasAttribute (key) && StateXml::parseFiniteDouble (xml.getStringAttribute (key), result);
     }
 
-    bool readBool (const juce::ValueTree& tree, const juce::Identifier& key, bool defaultValue)
+    bool readBool (const juce::XmlElement& xml, juce::StringRef key, bool defaultValue)
     {
-        const auto* v = tree.getPropertyPointer (key);
-        if (v == nullptr)
+        if (! xml.hasAttribute (key))
             return defaultValue;
 
-        const auto text = v->toString().trim();
+        const auto text = xml.getStringAttribute (key).trim();
         if (text.equalsIgnoreCase ("true")) return true;
         if (text.equalsIgnoreCase ("false")) return false;
 
@@ -140,13 +134,12 @@ namespace
         }
     }
 
-    void readSettings (Processor& p, const juce::ValueTree& tree)
+    void readSettings (Processor& p, const juce::XmlElement& xml)
     {
         for (const auto& s : settingsTable())
         {
-            const juce::Identifier key (s.key);
             double number = s.defaultValue;
-            const bool present = readNumber (tree, key, number);
+            const bool present = readNumber (xml, s.key, number);
 
             switch (s.kind)
             {
@@ -159,7 +152,7 @@ namespace
                     break;
 
                 case Kind::boolean:
-                    (p.*s.boolMember).exchange (readBool (tree, key, s.defaultValue != 0.0));
+                    (p.*s.boolMember).exchange (readBool (xml, s.key, s.defaultValue != 0.0));
                     break;
 
                 case Kind::real:
@@ -169,23 +162,23 @@ namespace
         }
     }
 
-    // A parameter value that is not a finite number would turn into a NaN parameter (and be
-    // saved again as "nan"): such values become the parameter's default.
-    void repairParameterValues (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& tree)
+    // A child that carries a slot index is a slot (or a stray that claims to be one), never a
+    // parameter, at any level.
+    bool isParameterChild (const juce::XmlElement& child)
     {
-        for (auto child : tree)
-        {
-            auto* param = parameters.getParameter (child.getProperty (paramIdKey).toString());
-            if (param == nullptr || ! child.hasProperty (paramValueKey))
-                continue;
+        return ! child.hasAttribute (slotIndexKey);
+    }
 
-            double value = 0.0;
-            const bool finite = readNumber (child, paramValueKey, value)
-                             && std::abs (value) <= (double) std::numeric_limits<float>::max();
-
-            if (! finite)
-                child.setProperty (paramValueKey, (double) param->convertFrom0to1 (param->getDefaultValue()), nullptr);
-        }
+    // The slot a child of the root fills: its index when it is a parameter tree with an index
+    // of 0, 1 or 2; -1 for any other child.
+    int slotIndexOf (const juce::XmlElement& child, int numSlots)
+    {
+        long long index = -1;
+        const bool valid = child.hasAttribute (slotIndexKey)
+                        && StateXml::parseInt (child.getStringAttribute (slotIndexKey), index)
+                        && index >= 0 && index < numSlots
+                        && child.getTagName().equalsIgnoreCase (stateType);
+        return valid ? (int) index : -1;
     }
 }
 
@@ -300,68 +293,40 @@ void WendraxAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid())
-        return;
-
     // Raised before anything changes and lowered after the generation has advanced, so that a
     // reader sees at least one of the two for as long as the load's changes keep arriving.
     const ScopedStateInstall installing (stateInstalls);
     const juce::ScopedLock sl (slotLock);
 
-    readSettings (*this, tree);
+    readSettings (*this, *xml);
 
     double activeRead = 0.0;
-    if (! readNumber (tree, activeSlotKey, activeRead))
+    if (! readNumber (*xml, activeSlotKey, activeRead))
         activeRead = 0.0;
     activeSlot.exchange ((int) juce::jlimit (0.0, 2.0, activeRead));
 
-    // Slot children, last to first, so that of two children with one index the earlier wins.
-    // Only a parameter tree can become a slot; every child that carries an index leaves the
-    // live tree.
-    const int active = activeSlot.load();
-    bool activeSlotInState = false;
+    // Every slot the state holds, and the live tree, are built anew from their parameters:
+    // whatever else the state carries stays behind. Of two children with one index the
+    // earlier wins; slots the state does not mention keep the trees they had.
+    const int numSlots = (int) slots.size();
+    std::vector<bool> inState ((size_t) numSlots, false);
 
-    for (int i = tree.getNumChildren(); --i >= 0;)
+    for (auto* child : xml->getChildIterator())
     {
-        auto child = tree.getChild (i);
-        if (! child.hasProperty (slotIndexKey))
-            continue;
+        const int index = slotIndexOf (*child, numSlots);
 
-        long long index = -1;
-        const bool valid = StateXml::parseInt (child.getProperty (slotIndexKey).toString(), index)
-                        && index >= 0 && index < (long long) slots.size()
-                        && child.getType().toString().equalsIgnoreCase (stateType);
-
-        if (valid)
+        if (index >= 0 && ! inState[(size_t) index])
         {
-            auto slotTree = child.createCopy();
-            slotTree.removeProperty (slotIndexKey, nullptr);
-
-            // A slot becomes the live tree, whose children are saved next to the slot children:
-            // an index inside it would win over the real slot at the next load.
-            for (int j = slotTree.getNumChildren(); --j >= 0;)
-                if (slotTree.getChild (j).hasProperty (slotIndexKey))
-                    slotTree.removeChild (j, nullptr);
-
-            repairParameterValues (parameters, slotTree);
-            slots[(size_t) index] = slotTree;
-            activeSlotInState = activeSlotInState || index == active;
+            slots[(size_t) index] = StateParameters::fromState (parameters, *child, isParameterChild);
+            inState[(size_t) index] = true;
         }
-
-        tree.removeChild (i, nullptr);
     }
-
-    repairParameterValues (parameters, tree);
 
     // A state without a slot for its active index carries its parameters only in the root's
-    // own children: those become the live state, and that slot takes them. (The root's
-    // settings were read above and are not parameters.)
-    if (! activeSlotInState)
-    {
-        tree.removeAllProperties (nullptr);
-        slots[(size_t) active] = tree;
-    }
+    // own children: those become the live state, and that slot takes them.
+    const int active = activeSlot.load();
+    if (! inState[(size_t) active])
+        slots[(size_t) active] = StateParameters::fromState (parameters, *xml, isParameterChild);
 
     parameters.replaceState (slots[(size_t) active]);
 
