@@ -120,6 +120,8 @@ TEST_P (PresetLoad, TheHostLearnsThePresetsValuesOnceTheLoadHasReturned)
 
     const auto loaded = load (host, preset);
     EXPECT_EQ (loaded.componentResult, kResultOk);
+    // Ardour reads the values itself right after a load only when it succeeded.
+    EXPECT_EQ (loaded.controllerResult, kResultOk);
     expectValues (loaded.values, preset.values);
 
     ASSERT_TRUE (host.waitForRestart (5000)) << "the host never heard that the values changed";
