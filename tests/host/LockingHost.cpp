@@ -25,13 +25,24 @@ namespace
     // How long the host waits for its lock before it records that it would wait for ever.
     constexpr int giveUpAfterMs = 2000;
 
-    template <typename Interface>
-    Interface* queryFrom (FUnknown* object)
+    // Component and controller connected to each other both ways, as hosts do, so that the
+    // controller reaches the processor; or disconnected again.
+    void connectBothWays (FUnknown* component, FUnknown* controller, bool connect)
     {
-        Interface* result = nullptr;
-        if (object != nullptr && object->queryInterface (Interface::iid, (void**) &result) != kResultOk)
-            result = nullptr;
-        return result;
+        const FUnknownPtr<Vst::IConnectionPoint> a (component), b (controller);
+        if (a == nullptr || b == nullptr)
+            return;
+
+        if (connect)
+        {
+            a->connect (b);
+            b->connect (a);
+        }
+        else
+        {
+            a->disconnect (b);
+            b->disconnect (a);
+        }
     }
 }
 
@@ -182,7 +193,7 @@ LockingHost::LockingHost (const juce::File& bundle)
     if (factory == nullptr)
         return;
 
-    // The component's class comes first in the factory; it names its controller's.
+    // The component's class by its category; the component names its controller's class.
     for (int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
     {
         PClassInfo info;
@@ -205,17 +216,7 @@ LockingHost::LockingHost (const juce::File& bundle)
         return;
     }
 
-    // Connected both ways, as hosts do, so that the controller reaches the processor.
-    auto* componentPoint = queryFrom<Vst::IConnectionPoint> (component);
-    auto* controllerPoint = queryFrom<Vst::IConnectionPoint> (created);
-    if (componentPoint != nullptr && controllerPoint != nullptr)
-    {
-        componentPoint->connect (controllerPoint);
-        controllerPoint->connect (componentPoint);
-    }
-    if (componentPoint != nullptr) componentPoint->release();
-    if (controllerPoint != nullptr) controllerPoint->release();
-
+    connectBothWays (component, created, true);
     created->setComponentHandler (handler.get());
     controller = created;
 }
@@ -270,16 +271,7 @@ void LockingHost::releasePlugIn()
 
     if (controller != nullptr)
     {
-        auto* componentPoint = queryFrom<Vst::IConnectionPoint> (component);
-        auto* controllerPoint = queryFrom<Vst::IConnectionPoint> (controller);
-        if (componentPoint != nullptr && controllerPoint != nullptr)
-        {
-            componentPoint->disconnect (controllerPoint);
-            controllerPoint->disconnect (componentPoint);
-        }
-        if (componentPoint != nullptr) componentPoint->release();
-        if (controllerPoint != nullptr) controllerPoint->release();
-
+        connectBothWays (component, controller, false);
         controller->terminate();
         controller->release();
         controller = nullptr;
