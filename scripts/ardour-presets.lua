@@ -1,10 +1,14 @@
 -- Run by scripts/ardour-presets through ardour7-lua (Ardour's headless Lua session, dummy
 -- backend). For each plug-in on a track of its own: its first parameter set, a user preset
--- saved, the parameter moved away, the preset loaded through Ardour's preset code (which holds
--- a lock while the plug-in takes the state), and the value Ardour shows then compared with the
--- saved one. Prints one line per step; a line "FAIL ..." for each plug-in that failed.
+-- saved, the parameter moved away. Then, headless, the preset is loaded through Ardour's preset
+-- code (which holds a lock while the plug-in takes the state) and the value Ardour shows is
+-- compared with the saved one; with KV_PREPARE set, the session is saved instead, for Ardour's
+-- GUI to load the presets with the editors open (scripts/ardour-presets-hook.lua), and the IDs
+-- of each track and plug-in are printed ("ID <plug-in> <track> <plug-in insert>").
+-- Prints one line per step; a line "FAIL ..." for each plug-in that failed.
 
 local dir = os.getenv ("KV_SESSION_DIR")
+local prepare = os.getenv ("KV_PREPARE") ~= nil
 local saved, moved = 0.25, 0.75
 
 local function say (text)
@@ -35,18 +39,22 @@ for _, name in ipairs ({ "Wendrax", "Lumora", "Tessik" }) do
 		ARDOUR.LuaAPI.set_processor_param (proc, 0, moved)
 		sleep (0.5)
 
-		say (name .. ": loading the preset")
-		local loaded = plugin:load_preset (preset)
-		sleep (0.5)
-		local value = ARDOUR.LuaAPI.get_processor_param (proc, 0, true)
-
-		if loaded and math.abs (value - saved) < 1e-3 then
-			say (name .. ": loaded, first parameter " .. value)
+		if prepare then
+			say ("ID " .. name .. " " .. tracks:front ():to_stateful ():id ():to_s () .. " "
+			     .. proc:to_stateful ():id ():to_s ())
 		else
-			say ("FAIL " .. name .. ": load " .. tostring (loaded) .. ", first parameter " .. value
-			     .. " (saved " .. saved .. ")")
+			say (name .. ": loading the preset")
+			local loaded = plugin:load_preset (preset)
+			sleep (0.5)
+			local value = ARDOUR.LuaAPI.get_processor_param (proc, 0, true)
+
+			if loaded and math.abs (value - saved) < 1e-3 then
+				say (name .. ": loaded, first parameter " .. value)
+			else
+				say ("FAIL " .. name .. ": load " .. tostring (loaded) .. ", first parameter " .. value
+				     .. " (saved " .. saved .. ")")
+			end
 		end
-		plugin:remove_preset ("kv-preset-check")
 	end
 end
 
