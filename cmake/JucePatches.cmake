@@ -22,9 +22,10 @@ endfunction()
 # kv_use_patched_vst3_wrapper()
 # Makes every VST3 plug-in compile JUCE's VST3 wrapper from a patched copy
 # (cmake/patches/juce-vst3-wrapper.patch: the bounds of the saved state's trailing private
-# section, blocks longer than the prepared size processed in pieces, and a closing view that
-# leaves the host's run loop to the views still open). Fails the configuration when the patch
-# does not apply to the JUCE found.
+# section, blocks longer than the prepared size processed in pieces, a closing view that
+# leaves the host's run loop to the views still open, and a controller that tells the host of
+# a loaded state's values only once setComponentState has returned). Fails the configuration
+# when the patch does not apply to the JUCE found.
 function(kv_use_patched_vst3_wrapper)
     set(patch_file "${PROJECT_SOURCE_DIR}/cmake/patches/juce-vst3-wrapper.patch")
     get_target_property(modules juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)

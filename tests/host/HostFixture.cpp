@@ -1,4 +1,5 @@
 #include "HostFixture.h"
+#include "LoadedModule.h"
 #include "PrivateSharedMemory.h"
 
 #include "gainpair/link/LinkLockFiles.h"
@@ -11,12 +12,6 @@
 
 #include <cstdlib>
 #include <limits>
-
-#if JUCE_WINDOWS
- #include <windows.h>
-#else
- #include <dlfcn.h>
-#endif
 
 using namespace Steinberg;
 
@@ -61,73 +56,6 @@ namespace
     {
         return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
     }
-
-    // The module's entry points, found by name.
-    struct LoadedModule
-    {
-        using EntryFn = bool (*) (void*);
-        using InitFn = bool (*)();
-        using ExitFn = bool (*)();
-        using FactoryFn = IPluginFactory* (*)();
-
-        explicit LoadedModule (const juce::File& binary)
-        {
-           #if JUCE_WINDOWS
-            handle = ::LoadLibraryW (binary.getFullPathName().toWideCharPointer());
-           #else
-            handle = dlopen (binary.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-           #endif
-        }
-
-        ~LoadedModule()
-        {
-            if (handle == nullptr)
-                return;
-
-           #if JUCE_WINDOWS
-            ::FreeLibrary ((HMODULE) handle);
-           #else
-            dlclose (handle);
-           #endif
-        }
-
-        template <typename Fn>
-        Fn find (const char* name) const
-        {
-            if (handle == nullptr)
-                return nullptr;
-
-           #if JUCE_WINDOWS
-            return reinterpret_cast<Fn> (reinterpret_cast<void*> (::GetProcAddress ((HMODULE) handle, name)));
-           #else
-            return reinterpret_cast<Fn> (dlsym (handle, name));
-           #endif
-        }
-
-        // Windows: InitDll; Linux: ModuleEntry with the library handle.
-        bool enter() const
-        {
-           #if JUCE_WINDOWS
-            auto init = find<InitFn> ("InitDll");
-            return init != nullptr && init();
-           #else
-            auto entry = find<EntryFn> ("ModuleEntry");
-            return entry != nullptr && entry (handle);
-           #endif
-        }
-
-        bool exit() const
-        {
-           #if JUCE_WINDOWS
-            auto fn = find<ExitFn> ("ExitDll");
-           #else
-            auto fn = find<ExitFn> ("ModuleExit");
-           #endif
-            return fn != nullptr && fn();
-        }
-
-        void* handle = nullptr;
-    };
 }
 
 ScopedPrivateLinkFolder::ScopedPrivateLinkFolder()
@@ -197,11 +125,10 @@ FactoryDump readFactory (const juce::File& bundle, const std::array<juce::uint32
 {
     FactoryDump dump;
     const LoadedModule module (moduleBinary (bundle));
-    auto getFactory = module.find<LoadedModule::FactoryFn> ("GetPluginFactory");
 
-    if (getFactory != nullptr && module.enter())
+    if (module.enter())
     {
-        if (auto* factory = getFactory())
+        if (auto* factory = module.factory())
         {
             dump.loaded = true;
             PFactoryInfo info;
