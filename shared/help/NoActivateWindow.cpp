@@ -9,6 +9,14 @@ NoActivateWindow::NoActivateWindow (const juce::String& title, juce::Colour back
 
 NoActivateWindow::~NoActivateWindow() = default;
 
+void NoActivateWindow::showFor (juce::Component& editor, std::optional<PluginWindow::Side> beside)
+{
+    if (beside.has_value())
+        PluginWindow::placeBeside (*this, editor, *beside);
+    setVisible (true);
+    toFront (false);
+}
+
 void NoActivateWindow::visibilityChanged()
 {
     juce::DocumentWindow::visibilityChanged();

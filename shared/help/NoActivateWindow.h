@@ -1,6 +1,9 @@
 #pragma once
 
 #include "shared/help/NoActivateStyle.h"
+#include "shared/help/PluginWindow.h"
+
+#include <optional>
 
 // A document window that never takes activation or keyboard focus from the host window: the
 // help window and the analyser window derive from it.
@@ -19,6 +22,10 @@ class NoActivateWindow : public juce::DocumentWindow
 public:
     NoActivateWindow (const juce::String& title, juce::Colour background, int buttonsWanted);
     ~NoActivateWindow() override;
+
+    // Shows the window for an editor: beside its plug-in window on the given side (no side: where
+    // the window is), brought to the front without asking for focus.
+    void showFor (juce::Component& editor, std::optional<PluginWindow::Side> beside);
 
     void visibilityChanged() override;
     void parentHierarchyChanged() override;

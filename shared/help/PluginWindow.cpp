@@ -9,6 +9,36 @@
 
 namespace PluginWindow
 {
+    juce::Rectangle<int> placementBeside (juce::Rectangle<int> plugin, int width, int height,
+                                          juce::Rectangle<int> area, Side preferred) noexcept
+    {
+        const int left = plugin.getX() - width - gapToPlugin;
+        const int right = plugin.getRight() + gapToPlugin;
+        const bool roomLeft = left >= area.getX();
+        const bool roomRight = right + width <= area.getRight();
+
+        int x = preferred == Side::left ? (! roomLeft && roomRight ? right : left)
+                                        : (! roomRight && roomLeft ? left : right);
+        int y = plugin.getY() + (plugin.getHeight() - height) / 2;
+
+        // The far edges first: a window larger than the area keeps its title bar in view.
+        x = juce::jmax (area.getX(), juce::jmin (x, area.getRight() - width));
+        y = juce::jmax (area.getY(), juce::jmin (y, area.getBottom() - height));
+        return { x, y, width, height };
+    }
+
+    void placeBeside (juce::Component& window, juce::Component& editor, Side preferred)
+    {
+        const auto plugin = screenBounds (editor);
+        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (plugin);
+        const int w = window.getWidth(), h = window.getHeight();
+
+        // Without a display to go by, the place beside the plug-in window stands as it is.
+        const auto area = display != nullptr ? display->userArea : plugin.expanded (w + gapToPlugin, h);
+
+        window.setBounds (placementBeside (plugin, w, h, area, preferred));
+    }
+
    #if JUCE_LINUX || JUCE_BSD
 
     namespace

@@ -53,7 +53,7 @@ TEST_F (PairHelpOnScreen, QuestionMarkTogglesTheWindowBesideTheEditorWithoutTaki
     EXPECT_EQ (window->getWidth(), 340);
     EXPECT_EQ (panel->getBounds().getWidth(), 340);
     EXPECT_EQ (panel->getBounds().getHeight(), 400);
-    EXPECT_EQ (window->getBounds(), HelpWindow::placementBeside (e.getScreenBounds(), 340, window->getHeight(), userAreaAround (e)));
+    EXPECT_EQ (window->getBounds(), PluginWindow::placementBeside (e.getScreenBounds(), 340, window->getHeight(), userAreaAround (e), PluginWindow::Side::left));
     EXPECT_EQ (panel->textView.getText(), PairTexts::helpText (PairPlugin::lumora, false));
     EXPECT_FALSE (panel->tooltipsToggle.getToggleState());
 
@@ -73,7 +73,7 @@ TEST_F (PairHelpOnScreen, QuestionMarkTogglesTheWindowBesideTheEditorWithoutTaki
     e.setTooltipsEnabled (true);
     clickOn (e, e.helpButton);
     EXPECT_TRUE (window->isVisible());
-    EXPECT_EQ (window->getBounds(), HelpWindow::placementBeside (e.getScreenBounds(), 340, window->getHeight(), userAreaAround (e)));
+    EXPECT_EQ (window->getBounds(), PluginWindow::placementBeside (e.getScreenBounds(), 340, window->getHeight(), userAreaAround (e), PluginWindow::Side::left));
     EXPECT_TRUE (panel->tooltipsToggle.getToggleState());
     testloop::run (200);
     EXPECT_TRUE (keepsFocus (e));

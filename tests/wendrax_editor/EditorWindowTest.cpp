@@ -1,5 +1,5 @@
 // The windows the editor opens, on a real X server (xvfb-run): the analyser window behind
-// "Graphic" and the help window behind "?" with its two toggles.
+// "Graphic" and the help window behind "?" with its two toggles, and where they go.
 #include "EditorTestSupport.h"
 #include "common/OnScreenTest.h"
 
@@ -73,6 +73,39 @@ TEST_F (EditorWindows, GraphicOpensTheAnalyserBesideThePluginWindowAndItsCloseBu
     clickGraphic();
     EXPECT_EQ (findOnDesktop<AnalyserWindow>(), window);
     EXPECT_FALSE (window->isVisible());
+}
+
+TEST_F (EditorWindows, TheAnalyserStaysWithinTheDisplaysUserAreaOnTheLeftWhenTheRightHasNoRoom)
+{
+    // The plug-in window in the middle of the screen, near its right edge, near its bottom right
+    // corner; the analyser with its settings column closed (600 wide) and open (790 wide).
+    const struct { juce::Point<int> plugin; bool column; bool onTheLeft; } cases[] = {
+        { { 600, 100 }, false, false },
+        { { 1450, 80 }, false, true },
+        { { 1200, 80 }, true, true },
+        { { 600, 150 }, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.plugin.toString() + (c.column ? ", column open" : ""));
+        rig.processor->analyserOpen = false;
+        rig.processor->analyserCfgOpen = c.column;
+        openOnDesktop (c.plugin);
+        clickGraphic();
+        auto* window = findOnDesktop<AnalyserWindow>();
+        ASSERT_NE (window, nullptr);
+        ASSERT_TRUE (window->isVisible());
+
+        const auto plugin = rig.editor->getScreenBounds();
+        const auto area = userAreaAround (*rig.editor);
+        EXPECT_EQ (window->getBounds(), PluginWindow::placementBeside (plugin, window->getWidth(), window->getHeight(),
+                                                                      area, PluginWindow::Side::right));
+        EXPECT_TRUE (area.contains (window->getBounds())) << window->getBounds().toString();
+        EXPECT_EQ (window->getRight() <= plugin.getX(), c.onTheLeft) << window->getBounds().toString();
+        EXPECT_EQ (window->getX() >= plugin.getRight(), ! c.onTheLeft) << window->getBounds().toString();
+        rig.close();
+    }
 }
 
 TEST_F (EditorWindows, TheAnalyserReopensWithTheNextEditorAsTheUserLeftIt)
@@ -166,7 +199,7 @@ TEST_F (EditorWindows, HelpButtonShowsAndHidesTheHelpWindowBesideThePluginWindow
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
     const auto plugin = rig.editor->getScreenBounds();
-    EXPECT_EQ (window->getBounds(), HelpWindow::placementBeside (plugin, window->getWidth(), window->getHeight(), userAreaAround (*rig.editor)));
+    EXPECT_EQ (window->getBounds(), PluginWindow::placementBeside (plugin, window->getWidth(), window->getHeight(), userAreaAround (*rig.editor), PluginWindow::Side::left));
     EXPECT_EQ (window->getName(), "Help");
 
     press (help);

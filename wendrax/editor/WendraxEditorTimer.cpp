@@ -201,10 +201,7 @@ void WendraxAudioProcessorEditor::setAnalyserShown (bool shouldBeShown)
 
 void WendraxAudioProcessorEditor::placeAnalyserBesidePlugin()
 {
-    // Beside the plug-in window, vertically centred on it; not kept on screen.
-    const auto plugin = PluginWindow::screenBounds (*this);
-    const auto w = analyserWindow->getWidth(), h = analyserWindow->getHeight();
-    analyserWindow->setBounds (plugin.getRight() + 4, plugin.getY() + (plugin.getHeight() - h) / 2, w, h);
+    PluginWindow::placeBeside (*analyserWindow, *this, PluginWindow::Side::right);
 }
 
 void WendraxAudioProcessorEditor::onAnalyserClosed()
@@ -227,6 +224,6 @@ void WendraxAudioProcessorEditor::showHelp()
 
     helpPanel.setTooltipsState (tooltipsOn);
     helpPanel.setVisible (true);
-    helpWindow->showBeside (*this, false);
+    helpWindow->showFor (*this, PluginWindow::Side::left);
     helpWindow->setLanguage (isSpanish);
 }
