@@ -9,6 +9,7 @@
 #include "shared/widgets/KestrovanKnob.h"
 #include "shared/widgets/KestrovanMeter.h"
 #include "wendrax/editor/AnalyserWindow.h"
+#include "wendrax/editor/EditorCompanion.h"
 #include "wendrax/editor/LinkModel.h"
 #include "wendrax/editor/WXButton.h"
 #include "wendrax/processor/WendraxAudioProcessor.h"
@@ -124,7 +125,7 @@ private:
 
     // Timer duties.
     void followLoadedState();
-    void placeAnalyserBesidePlugin();
+    void showAnalyser();
     void refreshOrderButtons();
     void refreshToggleStates();
 
@@ -203,7 +204,7 @@ private:
     bool isConstructed = false;
     juce::Rectangle<int> logoBounds;
     std::unique_ptr<AnalyserWindow> analyserWindow;
-    bool analyserPlacementPending = false;   // shown before the editor was on screen
+    EditorCompanion analyserCompanion { *this, [this] { showAnalyser(); } };
     HelpPanel helpPanel;
     bool isSpanish = false;
     std::unique_ptr<HelpWindow> helpWindow;
