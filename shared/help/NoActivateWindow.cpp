@@ -13,6 +13,9 @@ void NoActivateWindow::showFor (juce::Component& editor, std::optional<PluginWin
 {
     if (beside.has_value())
         PluginWindow::placeBeside (*this, editor, *beside);
+
+    // Before the window is mapped: a window manager reads it then.
+    PluginWindow::setTransientParent (*this, &editor);
     setVisible (true);
     toFront (false);
 }
@@ -23,6 +26,8 @@ void NoActivateWindow::visibilityChanged()
 
     if (isVisible())
         applyNoActivateStyle (*this);
+    else
+        PluginWindow::setTransientParent (*this, nullptr);
 }
 
 void NoActivateWindow::parentHierarchyChanged()

@@ -13,6 +13,9 @@
 // - A click does not bring it to front (which would ask for focus), and it wants no focus.
 // - Because it is never the active window, the framework would leave its title-bar buttons
 //   disabled; they stay enabled, so its close button works.
+// - It belongs to the plug-in window it is shown for (see showFor): the window system keeps it
+//   above that window, and no longer once it is hidden (Windows destroys the windows a window
+//   owns with it, and a host may destroy its window before it lets the editor go).
 //
 // Create it off the desktop (addToDesktop = false, the default here) and call addToDesktop()
 // at the end of the most derived constructor: only then are this class's style flags in place
@@ -24,7 +27,8 @@ public:
     ~NoActivateWindow() override;
 
     // Shows the window for an editor: beside its plug-in window on the given side (no side: where
-    // the window is), brought to the front without asking for focus.
+    // the window is), kept above that window (PluginWindow::setTransientParent) and brought to
+    // the front without asking for focus.
     void showFor (juce::Component& editor, std::optional<PluginWindow::Side> beside);
 
     void visibilityChanged() override;

@@ -30,4 +30,10 @@ namespace PluginWindow
     // Moves the window beside the editor's plug-in window, within the user area of the display
     // that shows most of the plug-in window.
     void placeBeside (juce::Component& window, juce::Component& editor, Side preferred);
+
+    // Makes the editor's plug-in window the window's transient parent, so that the window system
+    // keeps the window above it without keeping it above every other window: on Linux (X11) its
+    // WM_TRANSIENT_FOR names the top-level window holding the editor, on Windows that window owns
+    // it. A null editor, or a window without its native window, leaves it without one.
+    void setTransientParent (juce::Component& window, juce::Component* editor);
 }

@@ -107,6 +107,18 @@ namespace xtest
         return { true, x, y };
     }
 
+    unsigned long long transientParentOf (unsigned long long window)
+    {
+        auto* display = ownDisplay();
+        Window parent = 0;
+
+        if (display == nullptr || window == 0)
+            return 0;
+
+        XSync (display, False);
+        return XGetTransientForHint (display, (Window) window, &parent) ? (unsigned long long) parent : 0;
+    }
+
     ScopedXErrorLog::ScopedXErrorLog()
     {
         const std::lock_guard<std::mutex> guard (logLock);

@@ -37,6 +37,10 @@ namespace xtest
     };
     ShownWindow shownWindow (unsigned long long window);
 
+    // The window that a native window is kept above: X11 its WM_TRANSIENT_FOR, Windows its owner
+    // (0 when none).
+    unsigned long long transientParentOf (unsigned long long window);
+
    #if ! defined (_WIN32)
     //==============================================================================
     // X11 only.

@@ -1,6 +1,6 @@
 // The windows the editor opens, on a real X server (xvfb-run): the analyser window behind
-// "Graphic" and the help window behind "?" with its two toggles, where they go, and the analyser
-// following its editor off and back onto the screen.
+// "Graphic" and the help window behind "?" with its two toggles, where they go and which window
+// they belong to, and the analyser following its editor off and back onto the screen.
 #include "EditorTestSupport.h"
 #include "common/OnScreenTest.h"
 
@@ -434,4 +434,31 @@ TEST_F (EditorInHostWindow, TheAnalyserLeavesTheScreenWithItsEditorAndComesBackB
     EXPECT_TRUE (notShown (*window));
     rig.tick();
     EXPECT_FALSE (rig.processor->analyserOpen.load());
+}
+
+TEST_F (EditorInHostWindow, HelpAndAnalyserBelongToThePluginWindowWhileTheyShow)
+{
+    showHost (hostPosition);
+    openEmbedded();
+    ASSERT_TRUE (testloop::run (2000, [&] { return rig.editor->isShowing(); }));
+
+    press (rig.find<juce::TextButton> ("helpButton"));
+    clickGraphic();
+    auto* help = findOnDesktop<HelpWindow>();
+    auto* analyser = findOnDesktop<AnalyserWindow>();
+    ASSERT_NE (help, nullptr);
+    ASSERT_NE (analyser, nullptr);
+    ASSERT_TRUE (help->isVisible());
+    ASSERT_TRUE (analyser->isVisible());
+
+    // The host's window, not the editor's own window inside it.
+    const auto plugin = windowIdOf (host);
+    EXPECT_EQ (xtest::transientParentOf (windowIdOf (*help)), plugin);
+    EXPECT_EQ (xtest::transientParentOf (windowIdOf (*analyser)), plugin);
+
+    // Hidden, they belong to no window.
+    press (rig.find<juce::TextButton> ("helpButton"));
+    clickGraphic();
+    EXPECT_EQ (xtest::transientParentOf (windowIdOf (*help)), 0u);
+    EXPECT_EQ (xtest::transientParentOf (windowIdOf (*analyser)), 0u);
 }
