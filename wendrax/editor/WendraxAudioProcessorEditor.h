@@ -52,6 +52,11 @@ public:
     // The size an editor opens at for a stored width.
     static juce::Rectangle<int> initialSize (int storedWidth) noexcept;
 
+    // The width of the editor's own proportions within a view of the given size: the view's
+    // width, or less when the host made the view wider than its height asks for. What is kept of
+    // a size the host imposed without asking; the width of any size the editor takes itself.
+    static int widthWithin (int width, int height) noexcept;
+
     //==============================================================================
     // Value texts of the gain and frequency knobs.
     static juce::String gainToText (double value);
