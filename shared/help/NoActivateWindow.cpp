@@ -15,6 +15,7 @@ void NoActivateWindow::showFor (juce::Component& editor, std::optional<PluginWin
         PluginWindow::placeBeside (*this, editor, *beside);
 
     // Before the window is mapped: a window manager reads it then.
+    shownFor = &editor;
     PluginWindow::setTransientParent (*this, &editor);
     setVisible (true);
     toFront (false);
@@ -35,6 +36,11 @@ void NoActivateWindow::parentHierarchyChanged()
     // What the document window does here (its title-bar buttons are rebuilt), then the style.
     lookAndFeelChanged();
     applyNoActivateStyle (*this);
+
+    // A new native window (the framework makes one on Linux when "always on top" changes)
+    // belongs to the plug-in window as the old one did.
+    if (isVisible())
+        PluginWindow::setTransientParent (*this, shownFor.getComponent());
 }
 
 int NoActivateWindow::getDesktopWindowStyleFlags() const

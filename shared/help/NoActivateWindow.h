@@ -37,5 +37,7 @@ public:
     void activeWindowStatusChanged() override;
 
 private:
+    juce::Component::SafePointer<juce::Component> shownFor;   // the editor it was last shown for
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoActivateWindow)
 };

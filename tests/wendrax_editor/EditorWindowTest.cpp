@@ -456,6 +456,22 @@ TEST_F (EditorInHostWindow, HelpAndAnalyserBelongToThePluginWindowWhileTheyShow)
     EXPECT_EQ (xtest::transientParentOf (windowIdOf (*help)), plugin);
     EXPECT_EQ (xtest::transientParentOf (windowIdOf (*analyser)), plugin);
 
+    // "On Top" switched both ways (on Linux the framework makes the analyser a new native window
+    // for each): it still belongs to the plug-in window.
+    juce::Button* onTop = nullptr;
+    for (auto* c : analyser->getContentComponent()->getChildren())
+        for (auto* b : c->getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (b); button != nullptr && button->getButtonText() == "On Top")
+                onTop = button;
+    ASSERT_NE (onTop, nullptr);
+
+    for (const bool expected : { false, true })
+    {
+        press (*onTop);
+        ASSERT_EQ (analyser->isAlwaysOnTop(), expected);
+        EXPECT_EQ (xtest::transientParentOf (windowIdOf (*analyser)), plugin) << (expected ? "on top" : "not on top");
+    }
+
     // Hidden, they belong to no window.
     press (rig.find<juce::TextButton> ("helpButton"));
     clickGraphic();
