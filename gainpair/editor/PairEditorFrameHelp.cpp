@@ -26,7 +26,7 @@ void PairEditorFrame::showHelp()
     helpPanel.setVisible (true);
 
     // The help window never takes activation, so it does not ask for keyboard focus either.
-    helpWindow->showBeside (*this, false);
+    helpWindow->showFor (*this, PluginWindow::Side::left);
     helpWindow->setLanguage (spanish);
 }
 

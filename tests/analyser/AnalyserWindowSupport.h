@@ -77,6 +77,7 @@ namespace analysertest
         std::unique_ptr<AnalyserWindow> open (WendraxAudioProcessor& p)
         {
             auto w = std::make_unique<AnalyserWindow> (p);
+            w->setVisible (true);   // as the editor shows it
             waitFor ([&] { return w->isShowing(); });
             pump();
             return w;

@@ -88,6 +88,37 @@ namespace xtest
 
     void bringToForeground (unsigned long long) {}
 
+    ShownWindow shownWindow (unsigned long long window)
+    {
+        auto* display = ownDisplay();
+        XWindowAttributes attributes {};
+
+        if (display == nullptr || window == 0)
+            return {};
+
+        XSync (display, False);
+
+        if (! XGetWindowAttributes (display, (Window) window, &attributes) || attributes.map_state != IsViewable)
+            return {};
+
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, (Window) window, DefaultRootWindow (display), 0, 0, &x, &y, &child);
+        return { true, x, y };
+    }
+
+    unsigned long long transientParentOf (unsigned long long window)
+    {
+        auto* display = ownDisplay();
+        Window parent = 0;
+
+        if (display == nullptr || window == 0)
+            return 0;
+
+        XSync (display, False);
+        return XGetTransientForHint (display, (Window) window, &parent) ? (unsigned long long) parent : 0;
+    }
+
     ScopedXErrorLog::ScopedXErrorLog()
     {
         const std::lock_guard<std::mutex> guard (logLock);

@@ -27,6 +27,20 @@ namespace xtest
     // already is that, so nothing is done.
     void bringToForeground (unsigned long long window);
 
+    // Whether and where the window system shows a native window: X11 viewable (it and every
+    // window above it mapped), its top-left corner on the root, asked through the test's own
+    // connection; Windows visible, the top-left corner of its window rectangle.
+    struct ShownWindow
+    {
+        bool shown = false;
+        int x = 0, y = 0;
+    };
+    ShownWindow shownWindow (unsigned long long window);
+
+    // The window that a native window is kept above: X11 its WM_TRANSIENT_FOR, Windows its owner
+    // (0 when none).
+    unsigned long long transientParentOf (unsigned long long window);
+
    #if ! defined (_WIN32)
     //==============================================================================
     // X11 only.

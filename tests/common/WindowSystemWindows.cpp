@@ -27,4 +27,21 @@ namespace xtest
     {
         SetForegroundWindow (reinterpret_cast<HWND> (static_cast<ULONG_PTR> (window)));
     }
+
+    ShownWindow shownWindow (unsigned long long window)
+    {
+        const auto hwnd = reinterpret_cast<HWND> (static_cast<ULONG_PTR> (window));
+        RECT r {};
+
+        if (hwnd == nullptr || ! IsWindowVisible (hwnd) || ! GetWindowRect (hwnd, &r))
+            return {};
+
+        return { true, (int) r.left, (int) r.top };
+    }
+
+    unsigned long long transientParentOf (unsigned long long window)
+    {
+        const auto hwnd = reinterpret_cast<HWND> (static_cast<ULONG_PTR> (window));
+        return hwnd != nullptr ? (unsigned long long) reinterpret_cast<ULONG_PTR> (GetWindow (hwnd, GW_OWNER)) : 0;
+    }
 }

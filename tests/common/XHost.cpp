@@ -232,8 +232,8 @@ namespace xhost
 
     namespace
     {
-        // The window manager's check window, as it announces itself on the root (0 when none).
-        Window supportingWindowManager()
+        // A window's _NET_SUPPORTING_WM_CHECK (0 when it has none, or is gone).
+        Window checkWindowNamedBy (Window w)
         {
             auto* d = display();
             const auto atom = XInternAtom (d, "_NET_SUPPORTING_WM_CHECK", False);
@@ -243,7 +243,7 @@ namespace xhost
             unsigned char* data = nullptr;
             Window result = 0;
 
-            if (XGetWindowProperty (d, DefaultRootWindow (d), atom, 0, 1, False, XA_WINDOW, &type, &format,
+            if (XGetWindowProperty (d, w, atom, 0, 1, False, XA_WINDOW, &type, &format,
                                     &count, &after, &data) == Success && data != nullptr)
             {
                 if (count == 1)
@@ -252,6 +252,15 @@ namespace xhost
             }
 
             return result;
+        }
+
+        // The window manager's check window, as it announces itself on the root and on the check
+        // window itself (0 when none: a window manager that has ended leaves the root's
+        // announcement behind).
+        Window supportingWindowManager()
+        {
+            const auto w = checkWindowNamedBy (DefaultRootWindow (display()));
+            return w != 0 && checkWindowNamedBy (w) == w ? w : 0;
         }
     }
 
@@ -273,19 +282,21 @@ namespace xhost
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
 
         // Running once it manages a window. It announces itself a little before it does, and a
-        // window mapped while it starts up may go unnoticed: the probe asks again until it is.
-        HostWindow probe (0, 0, 10, 10);
+        // window mapped while it starts up may go unnoticed: the probe asks again until it is
+        // (without waiting for the first request to be answered, which may never be).
+        auto* d = display();
+        const auto probe = XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, 10, 10, 0, 0, 0);
 
         for (int i = 0; i < 500 && ! started; ++i)
         {
-            started = frameOf (probe.id()) != probe.id();
-
-            if (! started)
-            {
-                XMapWindow (display(), (Window) probe.id());
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
-            }
+            XMapWindow (d, probe);
+            settle();
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            started = frameOf ((unsigned long long) probe) != (unsigned long long) probe;
         }
+
+        XDestroyWindow (d, probe);
+        settle();
     }
 
     WindowManager::~WindowManager()

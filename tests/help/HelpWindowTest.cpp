@@ -1,5 +1,6 @@
 // The help window on a real desktop (Linux: an X server, xvfb-run; Windows: Wine under Xvfb):
-// placement, showing and hiding, and the no-activate behaviour that keeps focus with the host.
+// placement beside the plug-in window (the rule the analyser shares), showing and hiding, and the
+// no-activate behaviour that keeps focus with the host.
 #include "shared/help/HelpWindow.h"
 #include "common/OnScreenTest.h"
 #include "common/MessageLoop.h"
@@ -48,31 +49,44 @@ namespace
     };
 }
 
-TEST (HelpWindowPlacement, LeftOfTheEditorElseRightAndAlwaysWithinTheUserArea)
+TEST (PluginWindowPlacement, OnThePreferredSideElseTheOtherAndAlwaysWithinTheUserArea)
 {
+    using Side = PluginWindow::Side;
     const R screen { 0, 0, 1920, 1080 };
-    const struct { R editor; int w, h; R area; R expected; } cases[] = {
-        { { 700, 200, 400, 500 },  340, 426, screen, { 356, 237, 340, 426 } },
-        { { 900, 40, 500, 427 },   340, 426, screen, { 556, 40, 340, 426 } },
+    const struct { R plugin; int w, h; R area; Side side; R expected; } cases[] = {
+        // The help window: on the left.
+        { { 700, 200, 400, 500 },  340, 426, screen, Side::left, { 356, 237, 340, 426 } },
+        { { 900, 40, 500, 427 },   340, 426, screen, Side::left, { 556, 40, 340, 426 } },
         // No room on the left: on the right, and no higher than the area's top.
-        { { 100, 50, 300, 300 },   340, 426, screen, { 404, 0, 340, 426 } },
-        { { 0, 0, 10, 11 },        340, 426, screen, { 14, 0, 340, 426 } },     // -415 / 2 truncates toward zero
-        { { 0, 300, 250, 300 },    200, 101, screen, { 254, 399, 200, 101 } },
+        { { 100, 50, 300, 300 },   340, 426, screen, Side::left, { 404, 0, 340, 426 } },
+        { { 0, 0, 10, 11 },        340, 426, screen, Side::left, { 14, 0, 340, 426 } },     // -415 / 2 truncates toward zero
+        { { 0, 300, 250, 300 },    200, 101, screen, Side::left, { 254, 399, 200, 101 } },
         // Near the bottom: lifted into the area.
-        { { 1600, 900, 320, 200 }, 340, 426, screen, { 1256, 654, 340, 426 } },
+        { { 1600, 900, 320, 200 }, 340, 426, screen, Side::left, { 1256, 654, 340, 426 } },
         // A panel along the top: the area starts below it.
-        { { 800, 30, 300, 300 },   340, 426, { 0, 30, 1920, 1050 }, { 456, 30, 340, 426 } },
+        { { 800, 30, 300, 300 },   340, 426, { 0, 30, 1920, 1050 }, Side::left, { 456, 30, 340, 426 } },
         // A second display to the right of the first: its own left edge counts.
-        { { 1950, 100, 300, 300 }, 340, 426, { 1920, 0, 1280, 1024 }, { 2254, 37, 340, 426 } },
-        // Room on neither side: against the area's left edge, over the editor.
-        { { 100, 0, 600, 600 },    340, 426, { 0, 0, 800, 600 }, { 0, 87, 340, 426 } },
+        { { 1950, 100, 300, 300 }, 340, 426, { 1920, 0, 1280, 1024 }, Side::left, { 2254, 37, 340, 426 } },
+        // Room on neither side: against the area's left edge, over the plug-in window.
+        { { 100, 0, 600, 600 },    340, 426, { 0, 0, 800, 600 }, Side::left, { 0, 87, 340, 426 } },
         // Larger than the area: its top-left corner stays in view.
-        { { 0, 0, 100, 100 },      340, 426, { 0, 0, 300, 300 }, { 0, 0, 340, 426 } },
+        { { 0, 0, 100, 100 },      340, 426, { 0, 0, 300, 300 }, Side::left, { 0, 0, 340, 426 } },
+
+        // The analyser: on the right.
+        { { 600, 100, 380, 918 },  600, 426, screen, Side::right, { 984, 346, 600, 426 } },
+        // Near the screen's right edge, with its settings column open: on the left.
+        { { 1450, 80, 392, 918 },  790, 561, screen, Side::right, { 656, 258, 790, 561 } },
+        // Near the right edge of a second display: the left side, on that display.
+        { { 2800, 100, 380, 918 }, 600, 426, { 1920, 0, 1280, 1024 }, Side::right, { 2196, 346, 600, 426 } },
+        // Room on neither side: against the area's right edge, over the plug-in window.
+        { { 200, 100, 400, 500 },  600, 426, { 0, 0, 1000, 800 }, Side::right, { 400, 137, 600, 426 } },
+        // Near the bottom right: lifted into the area, still on the right.
+        { { 400, 700, 380, 918 },  600, 426, screen, Side::right, { 784, 654, 600, 426 } },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (HelpWindow::placementBeside (c.editor, c.w, c.h, c.area), c.expected)
-            << c.editor.toString() << " in " << c.area.toString();
+        EXPECT_EQ (PluginWindow::placementBeside (c.plugin, c.w, c.h, c.area, c.side), c.expected)
+            << c.plugin.toString() << " in " << c.area.toString() << (c.side == Side::left ? ", left" : ", right");
 }
 
 TEST_F (HelpWindowOnScreen, BuiltOnTheDesktopHiddenWithTheNoActivateFlags)
@@ -148,7 +162,7 @@ TEST_F (HelpWindowOnScreen, OpensHidesAndReopensBesideTheEditor)
     panel.setVisible (true);
     const int h = window.getHeight();
 
-    window.showBeside (host, false);
+    window.showFor (host, PluginWindow::Side::left);
     pump();
     EXPECT_TRUE (window.isVisible());
     EXPECT_EQ (window.getBounds(), R (700 - 344, 200 + (500 - h) / 2, 340, h));
@@ -168,7 +182,7 @@ TEST_F (HelpWindowOnScreen, OpensHidesAndReopensBesideTheEditor)
     // Shown again beside the editor's new place: near the screen's left edge (1920 x 1080, no
     // panels), on the editor's right and no higher than the screen's top.
     host.setBounds (100, 50, 300, 300);
-    window.showBeside (host, false);
+    window.showFor (host, PluginWindow::Side::left);
     pump();
     EXPECT_TRUE (window.isVisible());
     EXPECT_EQ (window.getBounds(), R (404, 0, 340, h));
@@ -187,7 +201,7 @@ TEST_F (HelpWindowOnScreen, ClicksIntoTheWindowLeaveKeyboardFocusWithTheHost)
 
     HelpWindow window (panel);
     panel.setVisible (true);
-    window.showBeside (host, false);
+    window.showFor (host, PluginWindow::Side::left);
     ASSERT_TRUE (waitFor ([&] { return window.isShowing(); }));
     pump (100);
     EXPECT_TRUE (host.hasKeyboardFocus (false));

@@ -53,27 +53,30 @@ TEST_F (PairHelpOnScreen, QuestionMarkTogglesTheWindowBesideTheEditorWithoutTaki
     EXPECT_EQ (window->getWidth(), 340);
     EXPECT_EQ (panel->getBounds().getWidth(), 340);
     EXPECT_EQ (panel->getBounds().getHeight(), 400);
-    EXPECT_EQ (window->getBounds(), HelpWindow::placementBeside (e.getScreenBounds(), 340, window->getHeight(), userAreaAround (e)));
+    EXPECT_EQ (window->getBounds(), PluginWindow::placementBeside (e.getScreenBounds(), 340, window->getHeight(), userAreaAround (e), PluginWindow::Side::left));
     EXPECT_EQ (panel->textView.getText(), PairTexts::helpText (PairPlugin::lumora, false));
     EXPECT_FALSE (panel->tooltipsToggle.getToggleState());
 
-    // Showing the window leaves the keyboard focus with the plug-in's window.
+    // Showing the window leaves the keyboard focus with the plug-in's window, which it belongs
+    // to while it shows.
     testloop::run (200);
     EXPECT_TRUE (keepsFocus (e));
     EXPECT_FALSE (window->getPeer()->isFocused());
+    EXPECT_EQ (xtest::transientParentOf (windowIdOf (*window)), windowIdOf (e));
 
     // Second click hides it; the third shows it again beside the editor's new place, with the
     // toggles as they stand now.
     clickOn (e, e.helpButton);
     EXPECT_FALSE (window->isVisible());
     EXPECT_EQ (findOnDesktop<HelpWindow>(), window);
+    EXPECT_EQ (xtest::transientParentOf (windowIdOf (*window)), 0u);
 
     e.setTopLeftPosition (400, 120);
     testloop::run (2000, [&] { return e.getScreenPosition() == juce::Point<int> (400, 120); });
     e.setTooltipsEnabled (true);
     clickOn (e, e.helpButton);
     EXPECT_TRUE (window->isVisible());
-    EXPECT_EQ (window->getBounds(), HelpWindow::placementBeside (e.getScreenBounds(), 340, window->getHeight(), userAreaAround (e)));
+    EXPECT_EQ (window->getBounds(), PluginWindow::placementBeside (e.getScreenBounds(), 340, window->getHeight(), userAreaAround (e), PluginWindow::Side::left));
     EXPECT_TRUE (panel->tooltipsToggle.getToggleState());
     testloop::run (200);
     EXPECT_TRUE (keepsFocus (e));

@@ -134,22 +134,3 @@ TEST_F (EmbeddedEditor, AValueEditorOpenedWhileAnotherIsOpenTakesOverTheKeyboard
     EXPECT_TRUE (testloop::run (2000, [&] { return second.getNumChildComponents() == 0 && hostHasFocus(); }));
     EXPECT_DOUBLE_EQ (second.getValue(), 30.0);
 }
-
-TEST_F (EmbeddedEditor, AnAnalyserSavedOpenReopensBesideThePluginWindowOnceTheHostShowsIt)
-{
-    // Saved open and snapped. The host builds the editor and embeds it in its window while that
-    // is hidden, then shows the window somewhere else.
-    rig.processor->analyserOpen = true;
-    hideHost();
-    open();
-    auto* analyser = findOnDesktop<AnalyserWindow>();
-    ASSERT_NE (analyser, nullptr);
-    testloop::run (300);
-
-    showHost ({ 520, 60 });
-    const auto plugin = juce::Rectangle<int> (520, 60, rig.editor->getWidth(), rig.editor->getHeight());
-    const auto expected = juce::Point<int> (plugin.getRight() + 4, plugin.getY() + (plugin.getHeight() - analyser->getHeight()) / 2);
-    EXPECT_TRUE (testloop::run (2000, [&] { return analyser->getPosition() == expected; })) << analyser->getBounds().toString();
-    testloop::run (300);
-    EXPECT_EQ (analyser->getPosition(), expected);
-}

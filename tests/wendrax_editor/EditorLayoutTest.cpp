@@ -54,10 +54,53 @@ TEST (EditorSize, OnlyResizesWithinTheLimitsAfterConstructionAreStored)
     rig.open();
     EXPECT_EQ (rig.editor->getBounds(), R (400, 967));
 
-    // The host's constrained resizes keep the aspect ratio within the limits.
-    rig.editor->setBoundsConstrained ({ 0, 0, 450, 700 });
-    EXPECT_NEAR ((double) rig.editor->getWidth() / rig.editor->getHeight(), Editor::aspectRatio, 0.002);
-    EXPECT_GE (rig.editor->getHeight(), Editor::minHeight);
+    // The host's constrained resizes (and the corner's) keep the aspect ratio within the limits,
+    // whichever side leads, and their width is stored as it is.
+    for (const auto& wanted : { R (450, 700), R (333, 1000), R (512, 900), R (310, 760), R (700, 2000) })
+    {
+        rig.editor->setBoundsConstrained (wanted);
+        EXPECT_NEAR ((double) rig.editor->getWidth() / rig.editor->getHeight(), Editor::aspectRatio, 0.002) << wanted.toString();
+        EXPECT_GE (rig.editor->getHeight(), Editor::minHeight);
+        EXPECT_EQ (rig.processor->editorWidth.load(), rig.editor->getWidth()) << wanted.toString();
+    }
+}
+
+TEST (EditorSize, ASizeTheHostImposesIsLaidOutButKeepsTheUsersWidth)
+{
+    // As JUCE's VST3 wrapper applies a host's size: without the constrainer. Ardour makes a view
+    // at least as wide as its toolbar (392 px).
+    const struct { int saved, width, height, kept; } cases[] = {
+        { 380, 392, 918, 380 },    // around the default editor
+        { 300, 392, 725, 300 },    // around the smallest
+        { 380, 380, 1000, 380 },   // taller than the width asks for
+        { 380, 500, 1100, 455 },   // the host's window dragged larger: the width its height allows
+        { 380, 400, 967, 400 },    // a size the editor takes itself
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        EditorRig rig;
+        rig.processor->editorWidth = c.saved;
+        rig.open();
+
+        rig.editor->setBounds (0, 0, c.width, c.height);
+        EXPECT_EQ (rig.find ("bypassOverlay").getBounds(), R (0, 30, c.width, c.height - 58));
+        EXPECT_EQ (rig.find ("helpButton").getBounds(), R (c.width - 22, 7, 18, 16));
+        EXPECT_EQ (rig.processor->editorWidth.load(), c.kept);
+
+        // Opened again (a session reopened): at the kept width, at the editor's own proportions.
+        rig.close();
+        rig.open();
+        EXPECT_EQ (rig.editor->getBounds(), Editor::initialSize (c.kept));
+    }
+
+    // Every size the editor opens at is one it takes itself.
+    for (int w = Editor::minWidth; w <= Editor::maxWidth; ++w)
+    {
+        const auto size = Editor::initialSize (w);
+        EXPECT_EQ (Editor::widthWithin (size.getWidth(), size.getHeight()), w);
+    }
 }
 
 //==============================================================================

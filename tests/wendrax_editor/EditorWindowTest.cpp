@@ -1,5 +1,6 @@
 // The windows the editor opens, on a real X server (xvfb-run): the analyser window behind
-// "Graphic" and the help window behind "?" with its two toggles.
+// "Graphic" and the help window behind "?" with its two toggles, where they go and which window
+// they belong to, and the analyser following its editor off and back onto the screen.
 #include "EditorTestSupport.h"
 #include "common/OnScreenTest.h"
 
@@ -31,6 +32,74 @@ namespace
         }
 
         EditorRig rig;
+    };
+
+    // A host's plug-in window, made by the framework here: the editor's window lives inside it,
+    // as a host embeds a view, and the host hides it rather than closing it.
+    class EditorInHostWindow : public EditorWindows
+    {
+    protected:
+        void TearDown() override
+        {
+            if (rig.editor != nullptr && rig.editor->isOnDesktop())
+                rig.editor->removeFromDesktop();
+        }
+
+        void embed()
+        {
+            host.setBounds (hostPosition.x, hostPosition.y, rig.editor->getWidth(), rig.editor->getHeight());
+            host.addToDesktop (0);
+            rig.editor->setTopLeftPosition (0, 0);
+            rig.editor->addToDesktop (0, host.getPeer()->getNativeHandle());
+            rig.editor->setVisible (true);
+        }
+
+        // Under Wine the editor's window inside an unmanaged window of the framework's moves
+        // once more, some time after it was put there: the tests go by where it settles.
+        void openEmbedded()
+        {
+            rig.open();
+            embed();
+
+            auto last = xtest::shownWindow (windowIdOf (*rig.editor));
+            for (int stillFor = 0, waited = 0; stillFor < 200 && waited < 3000; waited += 50)
+            {
+                testloop::run (50);
+                const auto now = xtest::shownWindow (windowIdOf (*rig.editor));
+                stillFor = (now.shown == last.shown && now.x == last.x && now.y == last.y) ? stillFor + 50 : 0;
+                last = now;
+            }
+        }
+
+        void showHost (juce::Point<int> position)
+        {
+            hostPosition = position;
+            host.setTopLeftPosition (position);
+            host.setVisible (true);
+        }
+
+        // Beside the plug-in window, where the window system shows it.
+        juce::Rectangle<int> placeBeside (const juce::Component& window, PluginWindow::Side side) const
+        {
+            const auto shown = xtest::shownWindow (windowIdOf (*rig.editor));
+            const juce::Rectangle<int> plugin (shown.x, shown.y, rig.editor->getWidth(), rig.editor->getHeight());
+            return PluginWindow::placementBeside (plugin, window.getWidth(), window.getHeight(),
+                                                  juce::Desktop::getInstance().getDisplays().getDisplayForRect (plugin)->userArea, side);
+        }
+
+        static bool shownAt (const juce::Component& window, juce::Point<int> position)
+        {
+            const auto shown = xtest::shownWindow (windowIdOf (const_cast<juce::Component&> (window)));
+            return shown.shown && juce::Point<int> (shown.x, shown.y) == position;
+        }
+
+        static bool notShown (const juce::Component& window)
+        {
+            return ! window.isVisible() && ! xtest::shownWindow (windowIdOf (const_cast<juce::Component&> (window))).shown;
+        }
+
+        juce::Component host;
+        juce::Point<int> hostPosition { 600, 100 };
     };
 }
 
@@ -75,6 +144,39 @@ TEST_F (EditorWindows, GraphicOpensTheAnalyserBesideThePluginWindowAndItsCloseBu
     EXPECT_FALSE (window->isVisible());
 }
 
+TEST_F (EditorWindows, TheAnalyserStaysWithinTheDisplaysUserAreaOnTheLeftWhenTheRightHasNoRoom)
+{
+    // The plug-in window in the middle of the screen, near its right edge, near its bottom right
+    // corner; the analyser with its settings column closed (600 wide) and open (790 wide).
+    const struct { juce::Point<int> plugin; bool column; bool onTheLeft; } cases[] = {
+        { { 600, 100 }, false, false },
+        { { 1450, 80 }, false, true },
+        { { 1200, 80 }, true, true },
+        { { 600, 150 }, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.plugin.toString() + (c.column ? ", column open" : ""));
+        rig.processor->analyserOpen = false;
+        rig.processor->analyserCfgOpen = c.column;
+        openOnDesktop (c.plugin);
+        clickGraphic();
+        auto* window = findOnDesktop<AnalyserWindow>();
+        ASSERT_NE (window, nullptr);
+        ASSERT_TRUE (window->isVisible());
+
+        const auto plugin = rig.editor->getScreenBounds();
+        const auto area = userAreaAround (*rig.editor);
+        EXPECT_EQ (window->getBounds(), PluginWindow::placementBeside (plugin, window->getWidth(), window->getHeight(),
+                                                                      area, PluginWindow::Side::right));
+        EXPECT_TRUE (area.contains (window->getBounds())) << window->getBounds().toString();
+        EXPECT_EQ (window->getRight() <= plugin.getX(), c.onTheLeft) << window->getBounds().toString();
+        EXPECT_EQ (window->getX() >= plugin.getRight(), ! c.onTheLeft) << window->getBounds().toString();
+        rig.close();
+    }
+}
+
 TEST_F (EditorWindows, TheAnalyserReopensWithTheNextEditorAsTheUserLeftIt)
 {
     openOnDesktop();
@@ -88,10 +190,9 @@ TEST_F (EditorWindows, TheAnalyserReopensWithTheNextEditorAsTheUserLeftIt)
     openOnDesktop ({ 300, 60 });
     auto* window = findOnDesktop<AnalyserWindow>();
     ASSERT_NE (window, nullptr);
-    EXPECT_TRUE (window->isVisible());
     EXPECT_TRUE (rig.find<WXButton> ("graphicButton").getToggleState());
     const auto plugin = rig.editor->getScreenBounds();
-    EXPECT_TRUE (testloop::run (2000, [&] { return window->getX() == plugin.getRight() + 4; })) << window->getX();
+    EXPECT_TRUE (testloop::run (2000, [&] { return window->isVisible() && window->getX() == plugin.getRight() + 4; })) << window->getX();
     EXPECT_EQ (window->getY(), plugin.getY() + (plugin.getHeight() - window->getHeight()) / 2);
 
     // Closed while the window exists but is hidden: not reopened.
@@ -166,7 +267,7 @@ TEST_F (EditorWindows, HelpButtonShowsAndHidesTheHelpWindowBesideThePluginWindow
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
     const auto plugin = rig.editor->getScreenBounds();
-    EXPECT_EQ (window->getBounds(), HelpWindow::placementBeside (plugin, window->getWidth(), window->getHeight(), userAreaAround (*rig.editor)));
+    EXPECT_EQ (window->getBounds(), PluginWindow::placementBeside (plugin, window->getWidth(), window->getHeight(), userAreaAround (*rig.editor), PluginWindow::Side::left));
     EXPECT_EQ (window->getName(), "Help");
 
     press (help);
@@ -227,7 +328,7 @@ TEST_F (EditorWindows, HelpPanelTogglesSwitchTheEditorAndAreRemembered)
 // host's. A host that hides a closed plug-in window (Ardour) leaves the editor alive and, as far
 // as the framework knows, showing; it must paint nothing then. Counted by a see-through child of
 // the tests' own over the whole editor, which every paint of the editor reaches.
-TEST_F (EditorWindows, NothingIsPaintedWhileTheHostHidesItsWindow)
+TEST_F (EditorInHostWindow, NothingIsPaintedWhileTheHostHidesItsWindow)
 {
     struct PaintCounter : juce::Component
     {
@@ -236,15 +337,9 @@ TEST_F (EditorWindows, NothingIsPaintedWhileTheHostHidesItsWindow)
     };
 
     rig.processor->prepareToPlay (48000.0, 512);
+    showHost (hostPosition);
     rig.open();
-
-    juce::Component host;
-    host.setBounds (600, 100, rig.editor->getWidth(), rig.editor->getHeight());
-    host.addToDesktop (0);
-    host.setVisible (true);
-    rig.editor->setTopLeftPosition (0, 0);
-    rig.editor->addToDesktop (0, host.getPeer()->getNativeHandle());
-    rig.editor->setVisible (true);
+    embed();
 
     PaintCounter counter;
     counter.setInterceptsMouseClicks (false, false);
@@ -285,5 +380,101 @@ TEST_F (EditorWindows, NothingIsPaintedWhileTheHostHidesItsWindow)
    #endif
 
     rig.editor->removeChildComponent (&counter);
+}
+
+//==============================================================================
+TEST_F (EditorInHostWindow, TheAnalyserLeavesTheScreenWithItsEditorAndComesBackBesideIt)
+{
+    showHost (hostPosition);
+    openEmbedded();
+    auto& graphic = rig.find<WXButton> ("graphicButton");
+    clickGraphic();
+    auto* window = findOnDesktop<AnalyserWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (testloop::run (2000, [&] { return shownAt (*window, placeBeside (*window, PluginWindow::Side::right).getPosition()); }));
+
+    // The host hides its window (the editor lives on): the analyser goes too, and stays open.
+    host.setVisible (false);
+    EXPECT_TRUE (testloop::run (2000, [&] { return notShown (*window); }));
+    rig.tick();
+    EXPECT_TRUE (rig.processor->analyserOpen.load());
+    EXPECT_TRUE (graphic.getToggleState());
+
+    // Shown again elsewhere: the analyser comes back beside it.
+    showHost ({ 300, 60 });
+    EXPECT_TRUE (testloop::run (2000, [&] { return shownAt (*window, placeBeside (*window, PluginWindow::Side::right).getPosition()); }))
+        << window->getBounds().toString();
+
+    // Closed by the host while hidden: saved open, and the next editor shows it only once the
+    // host shows its window.
+    host.setVisible (false);
+    EXPECT_TRUE (testloop::run (2000, [&] { return notShown (*window); }));
     rig.editor->removeFromDesktop();
+    rig.close();
+    EXPECT_TRUE (rig.processor->analyserOpen.load());
+
+    openEmbedded();
+    window = findOnDesktop<AnalyserWindow>();
+    ASSERT_NE (window, nullptr);
+    testloop::run (500);
+    EXPECT_TRUE (notShown (*window));
+    rig.tick();
+    EXPECT_TRUE (rig.processor->analyserOpen.load());
+
+    showHost ({ 700, 120 });
+    EXPECT_TRUE (testloop::run (2000, [&] { return shownAt (*window, placeBeside (*window, PluginWindow::Side::right).getPosition()); }))
+        << window->getBounds().toString();
+
+    // Closed by the user: it stays away when the host's window comes and goes.
+    window->closeButtonPressed();
+    host.setVisible (false);
+    testloop::run (300);
+    showHost ({ 700, 120 });
+    testloop::run (500);
+    EXPECT_TRUE (notShown (*window));
+    rig.tick();
+    EXPECT_FALSE (rig.processor->analyserOpen.load());
+}
+
+TEST_F (EditorInHostWindow, HelpAndAnalyserBelongToThePluginWindowWhileTheyShow)
+{
+    showHost (hostPosition);
+    openEmbedded();
+    ASSERT_TRUE (testloop::run (2000, [&] { return rig.editor->isShowing(); }));
+
+    press (rig.find<juce::TextButton> ("helpButton"));
+    clickGraphic();
+    auto* help = findOnDesktop<HelpWindow>();
+    auto* analyser = findOnDesktop<AnalyserWindow>();
+    ASSERT_NE (help, nullptr);
+    ASSERT_NE (analyser, nullptr);
+    ASSERT_TRUE (help->isVisible());
+    ASSERT_TRUE (analyser->isVisible());
+
+    // The host's window, not the editor's own window inside it.
+    const auto plugin = windowIdOf (host);
+    EXPECT_EQ (xtest::transientParentOf (windowIdOf (*help)), plugin);
+    EXPECT_EQ (xtest::transientParentOf (windowIdOf (*analyser)), plugin);
+
+    // "On Top" switched both ways (on Linux the framework makes the analyser a new native window
+    // for each): it still belongs to the plug-in window.
+    juce::Button* onTop = nullptr;
+    for (auto* c : analyser->getContentComponent()->getChildren())
+        for (auto* b : c->getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (b); button != nullptr && button->getButtonText() == "On Top")
+                onTop = button;
+    ASSERT_NE (onTop, nullptr);
+
+    for (const bool expected : { false, true })
+    {
+        press (*onTop);
+        ASSERT_EQ (analyser->isAlwaysOnTop(), expected);
+        EXPECT_EQ (xtest::transientParentOf (windowIdOf (*analyser)), plugin) << (expected ? "on top" : "not on top");
+    }
+
+    // Hidden, they belong to no window.
+    press (rig.find<juce::TextButton> ("helpButton"));
+    clickGraphic();
+    EXPECT_EQ (xtest::transientParentOf (windowIdOf (*help)), 0u);
+    EXPECT_EQ (xtest::transientParentOf (windowIdOf (*analyser)), 0u);
 }

@@ -148,10 +148,9 @@ AnalyserWindow::AnalyserWindow (WendraxAudioProcessor& p)
 
     restoreSavedBounds (saved);
 
-    // Only now are this class's style flags in place for the native window.
+    // Only now are this class's style flags in place for the native window. The editor shows it.
     addToDesktop();
     setAlwaysOnTop (alwaysOnTop);
-    setVisible (true);
 
     meter.skipToNow();
     startTimer (tickMs);

@@ -15,8 +15,8 @@
 // and balance bars of the output, fed every 16 ms from the processor's two rings, and a
 // settings column opened with the gear button.
 //
-// The editor creates it (it shows itself at the end of construction), places it beside the
-// plug-in window when isSnappedToPlugin(), shows and hides it, and deletes it before the
+// The editor creates it (on the desktop, hidden), shows it (beside the plug-in window when
+// isSnappedToPlugin()) while the editor is on screen, hides it, and deletes it before the
 // processor goes. The close button only hides the window, then calls onClose.
 //
 // Every setting lives in the processor too, so the window reopens as it was left and the

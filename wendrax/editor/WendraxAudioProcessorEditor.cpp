@@ -103,7 +103,8 @@ WendraxAudioProcessorEditor::~WendraxAudioProcessorEditor()
         helpWindow.reset();
     }
 
-    processor.analyserOpen.exchange (analyserWindow != nullptr && analyserWindow->isVisible());
+    processor.analyserOpen.exchange (analyserCompanion.isOpen());
+    analyserCompanion.close();
     analyserWindow.reset();
 
     // Read and saved under the slot lock: a state load on another thread cannot come between.

@@ -9,6 +9,7 @@
 #include "shared/widgets/KestrovanKnob.h"
 #include "shared/widgets/KestrovanMeter.h"
 #include "wendrax/editor/AnalyserWindow.h"
+#include "wendrax/editor/EditorCompanion.h"
 #include "wendrax/editor/LinkModel.h"
 #include "wendrax/editor/WXButton.h"
 #include "wendrax/processor/WendraxAudioProcessor.h"
@@ -50,6 +51,11 @@ public:
 
     // The size an editor opens at for a stored width.
     static juce::Rectangle<int> initialSize (int storedWidth) noexcept;
+
+    // The width of the editor's own proportions within a view of the given size: the view's
+    // width, or less when the host made the view wider than its height asks for. What is kept of
+    // a size the host imposed without asking; the width of any size the editor takes itself.
+    static int widthWithin (int width, int height) noexcept;
 
     //==============================================================================
     // Value texts of the gain and frequency knobs.
@@ -124,7 +130,7 @@ private:
 
     // Timer duties.
     void followLoadedState();
-    void placeAnalyserBesidePlugin();
+    void showAnalyser();
     void refreshOrderButtons();
     void refreshToggleStates();
 
@@ -203,7 +209,7 @@ private:
     bool isConstructed = false;
     juce::Rectangle<int> logoBounds;
     std::unique_ptr<AnalyserWindow> analyserWindow;
-    bool analyserPlacementPending = false;   // shown before the editor was on screen
+    EditorCompanion analyserCompanion { *this, [this] { showAnalyser(); } };
     HelpPanel helpPanel;
     bool isSpanish = false;
     std::unique_ptr<HelpWindow> helpWindow;

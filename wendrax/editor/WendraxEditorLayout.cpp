@@ -20,6 +20,11 @@ juce::Rectangle<int> WendraxAudioProcessorEditor::initialSize (int storedWidth) 
     return { w, h };
 }
 
+int WendraxAudioProcessorEditor::widthWithin (int width, int height) noexcept
+{
+    return juce::jmin (width, roundHalfEven ((double) height * aspectRatio));
+}
+
 void WendraxAudioProcessorEditor::applyInitialSize()
 {
     const auto size = initialSize (processor.editorWidth.load());
@@ -77,9 +82,11 @@ void WendraxAudioProcessorEditor::resized()
 {
     const int w = getWidth(), h = getHeight();
 
-    // Only sizes the user (or host) chose count: none from the constructor, none outside the limits.
+    // Only sizes the user chose count: none from the constructor, none outside the limits, and of
+    // a size the host imposed (Ardour makes a view at least as wide as its toolbar) only the width
+    // the editor's own proportions take within it.
     if (isConstructed && w >= minWidth && w <= maxWidth && h >= minHeight && h <= maxHeight)
-        processor.editorWidth.exchange (w);
+        processor.editorWidth.exchange (widthWithin (w, h));
 
     headerHeight = EditorChrome::headerHeight;
     footerHeight = EditorChrome::footerHeight;

@@ -2,19 +2,11 @@
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
 #include "shared/help/PluginWindow.h"
-#include "shared/widgets/OnScreen.h"
 #include "wendrax/editor/WendraxEditorLook.h"
 
 void WendraxAudioProcessorEditor::timerCallback()
 {
     followLoadedState();
-
-    if (analyserPlacementPending && isOnScreen (*this))
-    {
-        analyserPlacementPending = false;
-        if (analyserWindow != nullptr && analyserWindow->isVisible() && analyserWindow->isSnappedToPlugin())
-            placeAnalyserBesidePlugin();
-    }
 
     meterL.pushLevels (processor.getPeakDb (0), processor.getRmsDb (0));
     meterR.pushLevels (processor.getPeakDb (1), processor.getRmsDb (1));
@@ -22,7 +14,7 @@ void WendraxAudioProcessorEditor::timerCallback()
     pushLinksToProcessor();
     tickLinkFlows();
 
-    processor.analyserOpen.exchange (analyserWindow != nullptr && analyserWindow->isVisible());
+    processor.analyserOpen.exchange (analyserCompanion.isOpen());
 
     refreshKnobLinkIndicators();
     refreshOrderButtons();
@@ -134,11 +126,11 @@ void WendraxAudioProcessorEditor::followLoadedState()
     helpPanel.setTooltipsState (tooltips);
     setTooltipsEnabled (tooltips);
 
-    const bool analyserShown = analyserWindow != nullptr && analyserWindow->isVisible();
-    if (processor.analyserOpen.load() != analyserShown)
+    const bool analyserOpen = analyserCompanion.isOpen();
+    if (processor.analyserOpen.load() != analyserOpen)
     {
-        graphicButton.setToggleState (! analyserShown);
-        setAnalyserShown (! analyserShown);
+        graphicButton.setToggleState (! analyserOpen);
+        setAnalyserShown (! analyserOpen);
     }
 
     loadLinkStates();
@@ -172,8 +164,7 @@ void WendraxAudioProcessorEditor::setAnalyserShown (bool shouldBeShown)
 {
     if (! shouldBeShown)
     {
-        if (analyserWindow != nullptr)
-            analyserWindow->setVisible (false);
+        analyserCompanion.close();
         return;
     }
 
@@ -184,32 +175,21 @@ void WendraxAudioProcessorEditor::setAnalyserShown (bool shouldBeShown)
         analyserWindow->setLanguage (processor.languageSpanish.load());
     }
 
-    // The plug-in window has its place on the screen only once the host shows it: an analyser
-    // reopened by the constructor (a host builds the editor before it shows it) is placed by the
-    // first tick after that.
-    if (analyserWindow->isSnappedToPlugin())
-    {
-        if (isOnScreen (*this))
-            placeAnalyserBesidePlugin();
-        else
-            analyserPlacementPending = true;
-    }
-
-    analyserWindow->setVisible (true);
-    analyserWindow->toFront (false);
+    // On screen with the editor only: a host builds the editor before it shows it, and may hide
+    // the plug-in window instead of closing it.
+    analyserCompanion.open (*analyserWindow);
 }
 
-void WendraxAudioProcessorEditor::placeAnalyserBesidePlugin()
+void WendraxAudioProcessorEditor::showAnalyser()
 {
-    // Beside the plug-in window, vertically centred on it; not kept on screen.
-    const auto plugin = PluginWindow::screenBounds (*this);
-    const auto w = analyserWindow->getWidth(), h = analyserWindow->getHeight();
-    analyserWindow->setBounds (plugin.getRight() + 4, plugin.getY() + (plugin.getHeight() - h) / 2, w, h);
+    const auto beside = analyserWindow->isSnappedToPlugin() ? std::optional (PluginWindow::Side::right) : std::nullopt;
+    analyserWindow->showFor (*this, beside);
 }
 
 void WendraxAudioProcessorEditor::onAnalyserClosed()
 {
     graphicButton.setToggleState (false);
+    analyserCompanion.close();
 }
 
 //==============================================================================
@@ -227,6 +207,6 @@ void WendraxAudioProcessorEditor::showHelp()
 
     helpPanel.setTooltipsState (tooltipsOn);
     helpPanel.setVisible (true);
-    helpWindow->showBeside (*this, false);
+    helpWindow->showFor (*this, PluginWindow::Side::left);
     helpWindow->setLanguage (isSpanish);
 }
