@@ -1,6 +1,6 @@
 #pragma once
 
-// The analyser window on the run's X server: finding its controls by what the user sees
+// The analyser window on an X server: finding its controls by what the user sees
 // (captions, knob titles), clicks through its native peer, and the message loop.
 #include "wendrax/editor/AnalyserLook.h"
 #include "wendrax/editor/AnalyserWindow.h"

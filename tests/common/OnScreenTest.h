@@ -6,9 +6,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
 
-// Base of the tests that open real windows on the run's X server: X errors are logged instead
-// of ending the program, and without a display the test is skipped. Mouse input reaches a
-// window through its peer, as the windowing layer hands it on.
+// Base of the tests that open real windows on an X server (on Linux each test has one of its own,
+// common/own-x-server; under Wine the run's): X errors are logged instead of ending the program,
+// and without a display the test is skipped. Mouse input reaches a window through its peer, as
+// the windowing layer hands it on.
 class OnScreenTest : public ::testing::Test
 {
 protected:

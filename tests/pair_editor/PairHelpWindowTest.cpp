@@ -134,8 +134,8 @@ TEST_F (PairHelpOnScreen, ATipShowsOnlyAfterTheMouseRests1600Ms)
     ASSERT_NE (tip, nullptr);
 
     // Rest the mouse on the title zone (it has a tip) and wait for the tip. The framework takes
-    // the mouse's position from the real pointer, which an earlier program on this X server may
-    // have left over the editor: it rests in a corner away from every window of the test.
+    // the mouse's position from the real pointer: it rests in a corner away from every window of
+    // the test, and the tip's delay is measured from the test's own move onto the zone.
     juce::Desktop::setMousePosition ({ 1900, 1060 });
     e.titleZone.setTooltip ("Title tip");
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
