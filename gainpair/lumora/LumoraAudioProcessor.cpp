@@ -4,6 +4,7 @@
 #include "gainpair/settings/LinkId.h"
 #include "shared/maths/Decibels.h"
 #include "shared/plugin/EditorFactory.h"
+#include "shared/plugin/ParameterText.h"
 
 #include <cmath>
 
@@ -65,7 +66,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout LumoraAudioProcessor::create
         juce::NormalisableRange<float> (-48.0f, 48.0f, 0.01f), 0.0f,
         juce::AudioParameterFloatAttributes().withLabel ({})
                                              .withCategory (juce::AudioProcessorParameter::genericParameter)
-                                             .withStringFromValueFunction (dbValueToText)));
+                                             .withStringFromValueFunction (dbValueToText)
+                                             .withValueFromStringFunction (floatParameterFromText)));
     layout.add (createLinkIdParameter());
     layout.add (createBypassParameter());
     return layout;

@@ -3,6 +3,7 @@
 #include "gainpair/settings/LinkId.h"
 #include "shared/maths/Decibels.h"
 #include "shared/plugin/EditorFactory.h"
+#include "shared/plugin/ParameterText.h"
 
 #include <cmath>
 
@@ -51,7 +52,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout TessikAudioProcessor::create
         juce::NormalisableRange<float> (minTrimDb, maxTrimDb, 0.1f), 0.0f,
         juce::String(), juce::AudioProcessorParameter::genericParameter,
         [] (float value, int maximumLength) { return dbValueToText (value, maximumLength); },
-        nullptr));
+        floatParameterFromText));
     layout.add (createLinkIdParameter());
     layout.add (createBypassParameter());
 

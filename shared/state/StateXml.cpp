@@ -1,14 +1,13 @@
 #include "shared/state/StateXml.h"
 
+#include "shared/maths/NumberText.h"
 #include "shared/state/StrictUtf8.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -301,54 +300,11 @@ namespace StateXml
 
     namespace
     {
-        // White space around a number: ASCII's, whatever the host's locale says of characters
-        // beyond it.
-        bool isBlank (char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
         std::string_view trimmed (std::string_view s) noexcept
         {
-            while (! s.empty() && isBlank (s.front())) s.remove_prefix (1);
-            while (! s.empty() && isBlank (s.back()))  s.remove_suffix (1);
+            while (! s.empty() && NumberText::isBlank (s.front())) s.remove_prefix (1);
+            while (! s.empty() && NumberText::isBlank (s.back()))  s.remove_suffix (1);
             return s;
-        }
-
-        bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
-
-        // Of a decimal number (without its sign) that lies beyond a double's range: whether it
-        // lies above it rather than below. Its first significant digit's place, plus its
-        // exponent, is far from zero either way (above 308, or below -323).
-        bool isAboveDoubleRange (std::string_view s) noexcept
-        {
-            constexpr long long limit = 1000000000;   // far beyond both ends, far from overflow
-            long long place = 0;
-            bool significant = false;
-            size_t i = 0;
-
-            for (; i < s.size() && isDigit (s[i]); ++i)
-                if ((significant = significant || s[i] != '0'))
-                    place = std::min (place + 1, limit);
-
-            if (i < s.size() && s[i] == '.')
-                for (++i; i < s.size() && isDigit (s[i]) && ! significant; ++i)
-                    if (! (significant = s[i] != '0'))
-                        place = std::max (place - 1, -limit);
-
-            while (i < s.size() && isDigit (s[i]))
-                ++i;
-
-            long long exponent = 0;
-            if (i < s.size() && (s[i] == 'e' || s[i] == 'E'))
-            {
-                const bool negative = ++i < s.size() && s[i] == '-';
-                if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-                    ++i;
-                for (; i < s.size() && isDigit (s[i]); ++i)
-                    exponent = std::min (exponent * 10 + (s[i] - '0'), limit);
-                if (negative)
-                    exponent = -exponent;
-            }
-
-            return place + exponent > 0;
         }
     }
 
@@ -372,36 +328,13 @@ namespace StateXml
     bool parseFiniteDouble (const juce::String& text, double& result)
     {
         const auto utf8 = text.toStdString();
-        auto digits = trimmed (utf8);
-        const bool negative = ! digits.empty() && digits.front() == '-';
-        if (! digits.empty() && (digits.front() == '-' || digits.front() == '+'))
-            digits.remove_prefix (1);
+        const auto whole = trimmed (utf8);
+        const auto number = NumberText::readDecimal (whole);
 
-        // Only a digit or a point may follow the sign: from_chars would also read "inf" and
-        // "nan", and after a '+' a second sign.
-        if (digits.empty() || ! (isDigit (digits.front()) || digits.front() == '.'))
+        if (number.length == 0 || number.length != whole.size() || ! std::isfinite (number.value))
             return false;
 
-        // std::from_chars ignores the C locale (a host may have switched it to a decimal comma)
-        // and reads the nearest double, so a written value comes back to the bit.
-        const char* end = digits.data() + digits.size();
-        double value = 0.0;
-        const auto [stop, error] = std::from_chars (digits.data(), end, value);
-
-        if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
-            return false;
-
-        if (error == std::errc::result_out_of_range)
-        {
-            if (isAboveDoubleRange (digits))
-                return false;
-            value = 0.0;
-        }
-
-        if (! std::isfinite (value))
-            return false;
-
-        result = negative ? -value : value;
+        result = number.value;
         return true;
     }
 }

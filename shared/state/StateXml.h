@@ -36,17 +36,15 @@ namespace StateXml
     std::unique_ptr<juce::XmlElement> parseBinary (const void* data, int sizeInBytes);
 
     // The number readers of saved values. Each reads the whole text, with ASCII white space
-    // around it, or nothing. JUCE's own number readers never see a saved value: they read some
-    // texts as other numbers (an exponent past 308 as infinity even after a zero; of a long
-    // form only the first eighteen digits, zeros after the point counted) and overflow an int
-    // on a long exponent.
+    // around it, or nothing. JUCE's own number readers never see a saved value
+    // (shared/maths/NumberText.h says why).
 
     // A whole decimal integer (sign allowed, no overflow).
     bool parseInt (const juce::String& text, long long& result);
 
-    // A finite decimal number: an optional sign, digits with an optional point, an optional
-    // exponent; read to the nearest double, and as a zero of its sign when it is too small for
-    // one. False for anything else: empty text, trailing junk, hexadecimal, "inf", "nan" and
+    // A finite decimal number (NumberText::readDecimal): an optional sign, digits with an
+    // optional point, an optional exponent; read to the nearest double, and as a zero of its sign
+    // when it is too small for one. False for anything else: empty text, trailing junk, hexadecimal, "inf", "nan" and
     // numbers beyond a double's range.
     bool parseFiniteDouble (const juce::String& text, double& result);
 }

@@ -1,5 +1,6 @@
 #include "shared/widgets/KestrovanKnob.h"
 
+#include "shared/maths/NumberText.h"
 #include "shared/widgets/KitColours.h"
 #include "shared/widgets/KitFonts.h"
 
@@ -568,7 +569,7 @@ void KestrovanKnob::commitValueEditor()
 
     const auto text = valueEditor->getText();
     const double x = (! isPairKit && valueFromTextFunction) ? valueFromTextFunction (text)
-                                                           : text.getDoubleValue();
+                                                           : NumberText::leadingNumber (text.toRawUTF8());
 
     if (std::abs (x - getDoubleClickReturnValue()) <= defaultTolerance)
     {

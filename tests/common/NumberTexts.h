@@ -2,8 +2,8 @@
 
 // Saved parameter values whose text JUCE's own number reader (Linux build) reads as another
 // number than it means, with the number each means. While the parameter tree read the saved
-// text itself, each ran at what JUCE read. Every plug-in's state tests and the host test take
-// these rows.
+// text itself, each ran at what JUCE read; typed into a knob, each ran there too. Every
+// plug-in's state tests, the host test and the typed-text tests take these rows.
 #include <vector>
 
 namespace NumberTexts

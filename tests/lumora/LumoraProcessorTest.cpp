@@ -4,6 +4,7 @@
 
 #include "common/EarlierStates.h"
 #include "common/LinkTimerTestAccess.h"
+#include "common/NumberTexts.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,9 @@ TEST_F (LumoraProcessor, ParametersAsTheHostSeesThem)
     EXPECT_EQ (gain->getLabel(), "");
     EXPECT_EQ (gain->getText (gain->convertTo0to1 (6.0f), 0), "6.0 dB");
     EXPECT_EQ (gain->getText (gain->convertTo0to1 (-12.34f), 0), "-12.3 dB");
+    // A host's text runs at the number it means, also where JUCE's own reader reads another.
+    for (const auto& n : NumberTexts::all())
+        EXPECT_EQ (gain->getValueForText (n.text), gain->convertTo0to1 ((float) n.meaning)) << n.why;
     EXPECT_EQ (p.getBypassParameter(), nullptr);
 }
 

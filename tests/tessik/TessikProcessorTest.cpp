@@ -4,6 +4,7 @@
 
 #include "common/BusLayoutRules.h"
 #include "common/LinkTimerTestAccess.h"
+#include "common/NumberTexts.h"
 
 #include <atomic>
 #include <thread>
@@ -69,6 +70,16 @@ TEST_F (TessikProcessor, CompensatesThePartnerPlusTrimAfterOneRamp)
             for (int i = 0; i < 128; ++i)
                 ASSERT_FLOAT_EQ (settled.getSample (ch, i), 0.5f * gainOf (c.totalDb));
     }
+}
+
+// A host's text runs at the number it means, also where JUCE's own reader reads another.
+TEST_F (TessikProcessor, TrimReadsTheNumberAHostsTextMeans)
+{
+    TessikAudioProcessor tessik;
+    auto* trim = tessik.parameters.getParameter ("trim");
+    ASSERT_NE (trim, nullptr);
+    for (const auto& n : NumberTexts::all())
+        EXPECT_EQ (trim->getValueForText (n.text), trim->convertTo0to1 ((float) n.meaning)) << n.why;
 }
 
 TEST_F (TessikProcessor, RampLengthFollowsTheSampleRate)

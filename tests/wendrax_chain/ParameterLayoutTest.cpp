@@ -3,6 +3,7 @@
 // mappings, and each parameter reaching the block as itself. What the host sees of the rows
 // themselves is pinned by the golden test.
 #include "ChainTestRig.h"
+#include "common/NumberTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,17 @@ TEST (WendraxParameters, HostListsEveryRowInOrder)
     EXPECT_EQ (juce::String (rows[0].id), "gainL");
     EXPECT_EQ (juce::String (rows[count - 1].id), "monoMakerInt");
     EXPECT_EQ (proc.parameters.getParameter ("panR")->getDefaultValue(), 1.0f);
+}
+
+// What the host or a knob's value editor hands a float parameter runs at the number its text
+// means, also where JUCE's own reader reads another (the top or the bottom of the range, or 0).
+TEST (WendraxParameters, FloatsReadTheNumberATextMeans)
+{
+    WendraxAudioProcessor proc;
+    for (auto* p : proc.getParameters())
+        if (auto* f = dynamic_cast<juce::AudioParameterFloat*> (p))
+            for (const auto& n : NumberTexts::all())
+                EXPECT_EQ (p->getValueForText (n.text), f->convertTo0to1 ((float) n.meaning)) << f->paramID << ": " << n.why;
 }
 
 TEST (WendraxParameters, FrequencyMappings)

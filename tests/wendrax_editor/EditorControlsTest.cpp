@@ -1,5 +1,6 @@
 // The editor's controls: value texts, knob options and mid-points, toggle writes and the meters.
 #include "common/KitTestAccess.h"
+#include "common/NumberTexts.h"
 #include "EditorTestSupport.h"
 
 using namespace edtest;
@@ -35,6 +36,14 @@ TEST (EditorTexts, GainAndFrequencyTextFunctions)
     };
     for (const auto& t : typedFreqs)
         EXPECT_DOUBLE_EQ (Editor::textToFreq (t.text), t.value) << t.text;
+
+    // Texts that JUCE's own number reader reads as other numbers.
+    for (const auto& n : NumberTexts::all())
+    {
+        EXPECT_EQ (Editor::textToGain (n.text), n.meaning) << n.why;
+        EXPECT_EQ (Editor::textToFreq (n.text), n.meaning) << n.why;
+        EXPECT_EQ (Editor::textToFreq (juce::String (n.text) + "k"), 1000.0 * n.meaning) << n.why;
+    }
 }
 
 namespace

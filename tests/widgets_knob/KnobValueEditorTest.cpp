@@ -2,6 +2,7 @@
 // and destroying the knob while the editor is open or closing.
 #include "KnobTestSupport.h"
 
+#include "common/NumberTexts.h"
 #include "shared/widgets/KitColours.h"
 
 using namespace knobtest;
@@ -283,6 +284,21 @@ INSTANTIATE_TEST_SUITE_P (Editor, KnobTypedText, ::testing::ValuesIn (forThisBui
     TypedCase { "NotDefault",    P, "30.001",      0,    30.001,  false },
     TypedCase { "DefaultParsed", W, "15",          1,    30.0,    true } })),
     [] (const auto& info) { return std::string (info.param.name); });
+
+// Texts that JUCE's own number reader reads as other numbers (the top or the bottom of the range,
+// or 0) run at what they mean.
+TEST (KnobValueEditor, TypedNumbersRunAtWhatTheyMean)
+{
+    for (const auto& n : NumberTexts::all())
+    {
+        KestrovanKnob knob;
+        setUp (knob, 81, 110, -50.0, 50.0);
+        knob.setValue (20.0, juce::dontSendNotification);
+
+        ASSERT_TRUE (typeIntoEditor (knob, n.text, juce::KeyPress::returnKey)) << n.why;
+        EXPECT_EQ (knob.getValue(), n.meaning) << n.why;
+    }
+}
 
 TEST (KnobValueEditor, TypingTheCurrentDefaultStillFlashes)
 {

@@ -2,6 +2,7 @@
 // header buttons.
 #include "wendrax/editor/WendraxAudioProcessorEditor.h"
 
+#include "shared/maths/NumberText.h"
 #include "shared/maths/Rounding.h"
 #include "wendrax/editor/WendraxEditorLook.h"
 
@@ -32,7 +33,7 @@ double WendraxAudioProcessorEditor::textToGain (const juce::String& text)
     if (text.containsIgnoreCase ("inf") || text.contains (juce::String::fromUTF8 ("\xe2\x88\x9e")))
         return -100.0;
 
-    return text.getDoubleValue();
+    return NumberText::leadingNumber (text.toRawUTF8());
 }
 
 juce::String WendraxAudioProcessorEditor::freqToText (double value)
@@ -47,9 +48,9 @@ double WendraxAudioProcessorEditor::textToFreq (const juce::String& text)
 {
     // "2k", "1.5K", "2 kHz": the number at the start, in kilohertz.
     if (text.containsAnyOf ("kK"))
-        return text.dropLastCharacters (1).getDoubleValue() * 1000.0;
+        return NumberText::leadingNumber (text.dropLastCharacters (1).toRawUTF8()) * 1000.0;
 
-    return text.getDoubleValue();
+    return NumberText::leadingNumber (text.toRawUTF8());
 }
 
 //==============================================================================

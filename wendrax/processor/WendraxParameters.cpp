@@ -1,5 +1,7 @@
 #include "wendrax/processor/WendraxAudioProcessor.h"
 
+#include "shared/plugin/ParameterText.h"
+
 #include <cmath>
 
 namespace
@@ -26,8 +28,8 @@ namespace
                       });
     }
 
-    // The host sees the framework's own texts: a float parameter carries only its unit (none at
-    // all without one), a toggle default attributes.
+    // The host sees the framework's own texts: a float parameter carries its unit (none at all
+    // without one) and reads a text with our number reader, a toggle default attributes.
     std::unique_ptr<juce::RangedAudioParameter> createParameter (const Row& row)
     {
         const juce::ParameterID id { row.id, 0 };
@@ -35,11 +37,11 @@ namespace
         if (row.kind == WendraxParameters::Kind::toggle)
             return std::make_unique<juce::AudioParameterBool> (id, row.name, row.defaultValue > 0.5f);
 
-        if (row.unit == nullptr)
-            return std::make_unique<juce::AudioParameterFloat> (id, row.name, rangeOf (row), row.defaultValue);
+        auto attributes = juce::AudioParameterFloatAttributes().withValueFromStringFunction (floatParameterFromText);
+        if (row.unit != nullptr)
+            attributes = attributes.withLabel (row.unit);
 
-        return std::make_unique<juce::AudioParameterFloat> (id, row.name, rangeOf (row), row.defaultValue,
-                                                            juce::AudioParameterFloatAttributes().withLabel (row.unit));
+        return std::make_unique<juce::AudioParameterFloat> (id, row.name, rangeOf (row), row.defaultValue, attributes);
     }
 }
 
