@@ -49,7 +49,7 @@ WendraxAudioProcessorEditor::WendraxAudioProcessorEditor (WendraxAudioProcessor&
 
     wireLinks();
 
-    startTimer (16);
+    pace.start();
 
     wireHelpPanel();
 

@@ -7,6 +7,7 @@
 
 void WendraxAudioProcessorEditor::timerCallback()
 {
+    const int steps = pace.tick();
     followLoadedState();
 
     if (analyserPlacementPending && isOnScreen (*this))
@@ -20,7 +21,7 @@ void WendraxAudioProcessorEditor::timerCallback()
     meterR.pushLevels (processor.getPeakDb (1), processor.getRmsDb (1));
 
     pushLinksToProcessor();
-    tickLinkFlows();
+    tickLinkFlows (steps);
 
     processor.analyserOpen.exchange (analyserWindow != nullptr && analyserWindow->isVisible());
 
