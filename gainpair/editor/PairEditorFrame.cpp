@@ -213,6 +213,7 @@ void PairEditorFrame::finishConstruction (double outFlowStartDb, double inFlowSt
     else
         setSize (side, side);
 
+    pace.onScreenChanged = [this] (bool onScreen) { showTooltipWindow (tooltipsEnabled && onScreen); };
     pace.start();
 }
 

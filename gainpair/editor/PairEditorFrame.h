@@ -182,6 +182,7 @@ private:
     float hostScale = 1.0f;
 
     void followLoadedState();   // a state loaded since the last tick: its settings are shown
+    void showTooltipWindow (bool show);
     void styleHeaderButton();
     void setUpHeaderZone (juce::TextButton&);
     void showUiScaleMenu();

@@ -49,6 +49,7 @@ WendraxAudioProcessorEditor::WendraxAudioProcessorEditor (WendraxAudioProcessor&
 
     wireLinks();
 
+    pace.onScreenChanged = [this] (bool) { setTooltipsEnabled (tooltipsOn); };
     pace.start();
 
     wireHelpPanel();
