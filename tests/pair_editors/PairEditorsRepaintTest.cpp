@@ -6,6 +6,7 @@
 #include "common/HiddenWait.h"
 #include "common/KitTestAccess.h"
 #include "common/RecordingScreen.h"
+#include "common/TooltipWindows.h"
 
 using namespace pairedtest;
 
@@ -159,4 +160,25 @@ TEST_F (PairEditorsRepaint, HiddenTheDotsAndTheMeterCatchUpTheTimeThatPassed)
     const auto released = [&] (int n) { return peakNow + (peakBefore - peakNow) * (float) std::exp (-n / 12.0); };
     EXPECT_LE (MeterTestAccess::levelsOf (meter).getPeakDb(), released (steps.least) + 0.01f);
     EXPECT_GE (MeterTestAccess::levelsOf (meter).getPeakDb(), released (steps.most) - 0.01f);
+}
+
+// The framework's tooltip window polls the mouse while it exists: with tooltips on, a hidden
+// editor has none, and the setting stays.
+TEST_F (PairEditorsRepaint, HiddenItHoldsNoTooltipWindowAndShownAgainHasItBack)
+{
+    auto tessik = make<TessikAudioProcessor>();
+    tessik->tooltipsOn = true;
+    auto editor = open<TessikAudioProcessorEditor> (*tessik);
+    RecordingScreen screen (*editor);
+    ASSERT_EQ (tooltipWindowsOf (*editor).size(), 1u);
+
+    screen.setMinimised (true);
+    for (int i = 0; i < OnScreenPace::ticksPerCheck; ++i)
+        editor->timerCallback();
+    EXPECT_TRUE (tooltipWindowsOf (*editor).empty());
+    EXPECT_TRUE (tessik->tooltipsOn.load());
+
+    screen.setMinimised (false);
+    editor->timerCallback();
+    EXPECT_EQ (tooltipWindowsOf (*editor).size(), 1u);
 }

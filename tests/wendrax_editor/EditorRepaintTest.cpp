@@ -7,6 +7,7 @@
 #include "common/HiddenWait.h"
 #include "common/KitTestAccess.h"
 #include "common/RecordingScreen.h"
+#include "common/TooltipWindows.h"
 
 #include <cmath>
 
@@ -222,4 +223,26 @@ TEST (EditorRepaints, HiddenItTicksFourTimesASecondAndCatchesUpTheTimeThatPassed
     rig.tickAll();
     EXPECT_EQ (rig.editor->getTimerInterval(), OnScreenPace::stepMs);
     EXPECT_EQ (rig.screen->differingFromFullPaint (edgeRounding), 0);
+}
+
+// The framework's tooltip window polls the mouse while it exists: with tooltips on, a hidden
+// editor has none, and the setting stays.
+TEST (EditorRepaints, HiddenItHoldsNoTooltipWindowAndShownAgainHasItBack)
+{
+    RepaintRig rig;
+    rig.processor->tooltipsEnabled = true;
+    rig.close();
+    rig.screen.reset();
+    rig.open();
+    rig.screen = std::make_unique<RecordingScreen> (*rig.editor);
+    ASSERT_EQ (tooltipWindowsOf (*rig.editor).size(), 1u);
+
+    rig.screen->setMinimised (true);
+    rig.tick (OnScreenPace::ticksPerCheck);
+    EXPECT_TRUE (tooltipWindowsOf (*rig.editor).empty());
+    EXPECT_TRUE (rig.processor->tooltipsEnabled.load());
+
+    rig.screen->setMinimised (false);
+    rig.tick();
+    EXPECT_EQ (tooltipWindowsOf (*rig.editor).size(), 1u);
 }
