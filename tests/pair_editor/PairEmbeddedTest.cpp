@@ -1,9 +1,11 @@
 // The pair's editor frame as a Linux host shows it (X11): the view embedded in a window of the
 // host's that holds the keyboard focus, with real pointer and key events. Tips show without the
 // focus, clicks leave the keyboard with the host, and text entry (the knob's value editor, the
-// Link ID list) borrows it while it is open.
+// Link ID list) borrows it while it is open. Hidden by the host, it costs the host's loop a few
+// wake-ups a second.
 #include "PairEditorTestSupport.h"
 #include "common/EmbeddedView.h"
+#include "common/TimerThread.h"
 
 using namespace pairtest;
 
@@ -121,4 +123,22 @@ TEST_F (PairEmbedded, TheLinkIdListBorrowsTheKeyboardAndGivesItBack)
         EXPECT_EQ (box.getSelectedId(), c.expected);
         testloop::run (300);
     }
+}
+
+// Ardour only hides a closed plug-in window: the view lives on. Hidden, the editor and its meter
+// wake the framework's timer thread a few times a second (it wakes ten times a second by
+// itself); shown again, they are back at their 16 ms ticks.
+TEST_F (PairEmbedded, HiddenByItsHostItsTimersTickAFewTimesASecondAndShownAgainAtFullPace)
+{
+    open();
+    ASSERT_GE (timerthread::switches(), 0) << "no JUCE timer thread";
+
+    // The framework's window hands over its last paint within 3 s, then its own timer sleeps.
+    hideHost();
+    testloop::run (3500);
+    EXPECT_LT (timerthread::wakeUpsPerSecond (2000), timerthread::hiddenWakeUpsAtMost);
+
+    showHost ({ hostX, hostY });
+    testloop::run (300);
+    EXPECT_GT (timerthread::wakeUpsPerSecond (1000), 60.0);
 }

@@ -1,8 +1,10 @@
 // Wendrax's editor as a Linux host shows it (X11): the view embedded in a window of the host's
 // that holds the keyboard focus, with real pointer and key events. Tips show without the focus,
 // clicks leave the keyboard with the host, and the value editor borrows it while it is open.
+// Hidden by the host, it costs the host's loop a few wake-ups a second.
 #include "EditorTestSupport.h"
 #include "common/EmbeddedView.h"
+#include "common/TimerThread.h"
 
 using namespace edtest;
 
@@ -152,4 +154,25 @@ TEST_F (EmbeddedEditor, AnAnalyserSavedOpenReopensBesideThePluginWindowOnceTheHo
     EXPECT_TRUE (testloop::run (2000, [&] { return analyser->getPosition() == expected; })) << analyser->getBounds().toString();
     testloop::run (300);
     EXPECT_EQ (analyser->getPosition(), expected);
+}
+
+// Ardour only hides a closed plug-in window: the view lives on. Hidden, the editor, its meters
+// and the analyser window it keeps closed wake the framework's timer thread a few times a second
+// (it wakes ten times a second by itself); shown again, they are back at their 16 ms ticks.
+TEST_F (EmbeddedEditor, HiddenByItsHostItsTimersTickAFewTimesASecondAndShownAgainAtFullPace)
+{
+    open();
+    clickOn (rig.find<WXButton> ("graphicButton"));
+    clickOn (rig.find<WXButton> ("graphicButton"));
+    ASSERT_NE (findOnDesktop<AnalyserWindow>(), nullptr);
+    ASSERT_GE (timerthread::switches(), 0) << "no JUCE timer thread";
+
+    // The framework's window hands over its last paint within 3 s, then its own timer sleeps.
+    hideHost();
+    testloop::run (3500);
+    EXPECT_LT (timerthread::wakeUpsPerSecond (2000), timerthread::hiddenWakeUpsAtMost);
+
+    showHost ({ hostX, hostY });
+    testloop::run (300);
+    EXPECT_GT (timerthread::wakeUpsPerSecond (1000), 60.0);
 }
