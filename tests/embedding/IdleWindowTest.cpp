@@ -4,7 +4,6 @@
 // view whose host hides its window, an editor nobody touches) that timer sleeps, and a repaint,
 // an exposure or a vertical-blank listener wakes it again.
 #include "common/EmbeddedView.h"
-#include "common/TimerThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -5,7 +5,6 @@
 // wake-ups a second.
 #include "PairEditorTestSupport.h"
 #include "common/EmbeddedView.h"
-#include "common/TimerThread.h"
 
 using namespace pairtest;
 
@@ -125,20 +124,9 @@ TEST_F (PairEmbedded, TheLinkIdListBorrowsTheKeyboardAndGivesItBack)
     }
 }
 
-// Ardour only hides a closed plug-in window: the view lives on. Hidden, the editor and its meter
-// wake the framework's timer thread a few times a second (it wakes ten times a second by
-// itself); shown again, they are back at their 16 ms ticks.
+// Hidden by its host, the editor and its meter tick only a few times a second.
 TEST_F (PairEmbedded, HiddenByItsHostItsTimersTickAFewTimesASecondAndShownAgainAtFullPace)
 {
     open();
-    ASSERT_GE (timerthread::switches(), 0) << "no JUCE timer thread";
-
-    // The framework's window hands over its last paint within 3 s, then its own timer sleeps.
-    hideHost();
-    testloop::run (3500);
-    EXPECT_LT (timerthread::wakeUpsPerSecond (2000), timerthread::hiddenWakeUpsAtMost);
-
-    showHost ({ hostX, hostY });
-    testloop::run (300);
-    EXPECT_GT (timerthread::wakeUpsPerSecond (1000), 60.0);
+    expectFewTimerWakeUpsWhileHidden();
 }

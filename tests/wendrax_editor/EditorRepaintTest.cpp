@@ -29,6 +29,15 @@ namespace
 
         ~RepaintRig() { screen.reset(); }
 
+        // The editor opened again, in a window of its own (after the processor's settings changed).
+        void reopen()
+        {
+            screen.reset();
+            close();
+            open();
+            screen = std::make_unique<RecordingScreen> (*editor);
+        }
+
         // One block of a 1 kHz sine at a level (silence below -100 dB) through the processor.
         void play (float levelDb)
         {
@@ -88,10 +97,7 @@ TEST (EditorRepaints, ParticlesOnlyWhereTheyFly)
     RepaintRig rig;
     rig.processor->linkGain = 1;
     rig.processor->linkMidSide = -1;
-    rig.close();
-    rig.screen.reset();
-    rig.open();
-    rig.screen = std::make_unique<RecordingScreen> (*rig.editor);
+    rig.reopen();
 
     auto& gainL = rig.find<KestrovanKnob> ("gainKnobL");
     auto& side = rig.find<KestrovanKnob> ("sideGainKnob");
@@ -128,10 +134,7 @@ TEST (EditorRepaints, NothingWhileNotOnScreenThenWhatChangedMeanwhile)
 {
     RepaintRig rig;
     rig.processor->linkGain = 1;
-    rig.close();
-    rig.screen.reset();
-    rig.open();
-    rig.screen = std::make_unique<RecordingScreen> (*rig.editor);
+    rig.reopen();
 
     rig.screen->setMinimised (true);
     turn (rig.find<KestrovanKnob> ("gainKnobL"), 1.0);
@@ -167,10 +170,7 @@ TEST (EditorRepaints, HiddenItTicksFourTimesASecondAndCatchesUpTheTimeThatPassed
 {
     RepaintRig rig;
     rig.processor->linkGain = 1;
-    rig.close();
-    rig.screen.reset();
-    rig.open();
-    rig.screen = std::make_unique<RecordingScreen> (*rig.editor);
+    rig.reopen();
 
     auto& gainL = rig.find<KestrovanKnob> ("gainKnobL");
     const auto a = endOf (gainL), b = endOf (rig.find ("gainKnobR"));
@@ -231,10 +231,7 @@ TEST (EditorRepaints, HiddenItHoldsNoTooltipWindowAndShownAgainHasItBack)
 {
     RepaintRig rig;
     rig.processor->tooltipsEnabled = true;
-    rig.close();
-    rig.screen.reset();
-    rig.open();
-    rig.screen = std::make_unique<RecordingScreen> (*rig.editor);
+    rig.reopen();
     ASSERT_EQ (tooltipWindowsOf (*rig.editor).size(), 1u);
 
     rig.screen->setMinimised (true);
