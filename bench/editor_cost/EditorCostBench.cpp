@@ -44,6 +44,11 @@ namespace
     constexpr int blockSize = 512;
     constexpr int settleMs = 1500;   // after each change, before a measurement starts
 
+    // A hidden window: JUCE's X11 window hands its last paints over for 3 s after the last one,
+    // then its timer sleeps (cmake/patches/juce_gui_basics.patch). The hidden editor is measured
+    // after that, as it stays while a host keeps a closed plug-in window hidden.
+    constexpr int settleHiddenMs = 4000;
+
     // The editor's targets, in % of one core.
     constexpr double openTarget = 3.0, hiddenTarget = 0.5;
 
@@ -375,7 +380,7 @@ namespace
                 peer->isMinimised();
 
             settling = true;
-            startTimer (settleMs);
+            startTimer (step == editorHidden ? settleHiddenMs : settleMs);
         }
 
         void timerCallback() override

@@ -30,9 +30,10 @@ double flowValueToTenth (double valueDb) noexcept;
 void queueFlowDots (FlowDots&, double& lastValue, double newValue) noexcept;
 void queueFlowDots (FlowDots&, float& lastValue, double newValue) noexcept;
 
-// One tick: spawns the next queued dot at `startPosition` when its countdown runs out and a
-// slot is free, then advances every live dot and removes those that reached the path's end.
-inline void tickFlowDots (FlowDots& dots, float startPosition) noexcept
+// One tick, or `steps` at once: spawns the next queued dot at `startPosition` when its
+// countdown runs out and a slot is free, then advances every live dot and removes those that
+// reached the path's end.
+inline void tickFlowDots (FlowDots& dots, float startPosition, int steps = 1) noexcept
 {
-    dots.advance (startPosition, 1);
+    dots.advance (startPosition, 1, steps);
 }

@@ -213,10 +213,17 @@ void PairEditorFrame::finishConstruction (double outFlowStartDb, double inFlowSt
     else
         setSize (side, side);
 
-    startTimer (16);
+    pace.onScreenChanged = [this] (bool onScreen) { showTooltipWindow (tooltipsEnabled && onScreen); };
+    pace.start();
 }
 
 void PairEditorFrame::languageChanged (bool) {}
+
+void PairEditorFrame::beginTick()
+{
+    tickSteps = pace.tick();
+    followLoadedState();
+}
 
 void PairEditorFrame::followLoadedState()
 {
@@ -330,13 +337,13 @@ void PairEditorFrame::showReadOuts (float gainDb, float compensationDb)
 void PairEditorFrame::runOutFlow (double watchedDb)
 {
     queueFlowDots (outFlow, outFlowLast, watchedDb);
-    tickFlowDots (outFlow, FlowDots::outFlowStart);
+    tickFlowDots (outFlow, FlowDots::outFlowStart, tickSteps);
 }
 
 void PairEditorFrame::runInFlow (double watchedDb)
 {
     queueFlowDots (inFlow, inFlowLast, watchedDb);
-    tickFlowDots (inFlow, FlowDots::inFlowStart);
+    tickFlowDots (inFlow, FlowDots::inFlowStart, tickSteps);
 }
 
 void PairEditorFrame::dropInFlow()

@@ -12,6 +12,7 @@
 #include "shared/help/StaticBackground.h"
 #include "shared/widgets/KestrovanKnob.h"
 #include "shared/widgets/KestrovanMeter.h"
+#include "shared/widgets/OnScreen.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -40,7 +41,7 @@ struct PairEditorSources
       (addHelpAndLanguage);
     - bypassLedColour (the LED's colour now) and, optionally, languageChanged (its own texts);
     - timerCallback (the frame starts the 16 ms timer), calling the shared duties in its order:
-      followLoadedState first, then feedMeter, showReadOuts, checkUiScaleDrift, runOutFlow /
+      beginTick first, then feedMeter, showReadOuts, checkUiScaleDrift, runOutFlow /
       runInFlow / dropInFlow, and last repaintChanges (with what it paints itself that changed);
     - resized and paint overrides that call the frame's first, then place or paint its own parts.
 
@@ -98,8 +99,10 @@ protected:
     virtual void languageChanged (bool spanish);   // after the common texts; nothing by default
 
     //==============================================================================
-    // Shared timer duties.
-    void followLoadedState();   // a state loaded since the last tick: its settings are shown
+    // Shared timer duties. While the editor is not on screen (a host hides a closed plug-in
+    // window and keeps the view) the timer slows to a few ticks a second; each tick then stands
+    // for the 16 ms steps since the last one, which the flow dots and the meter catch up.
+    void beginTick();   // the tick's pace, then a state loaded since the last tick: its settings are shown
     void feedMeter (float peakDb, float rmsDb);   // the processor's levels now, in dB
     void showReadOuts (float gainDb, float compensationDb);   // a value that is not finite keeps the old text
     void checkUiScaleDrift();
@@ -159,6 +162,9 @@ private:
     unsigned int followedLoadGeneration = 0;   // the settings' load generation the editor shows
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
+    OnScreenPace pace { *this, *this };   // the editor timer's
+    int tickSteps = 1;                    // the 16 ms steps the current tick stands for
+
     FlowDots outFlow;
     double outFlowLast = 0.0;
     FlowDots inFlow;
@@ -175,6 +181,8 @@ private:
     PairLayout::Frame frameLayout;
     float hostScale = 1.0f;
 
+    void followLoadedState();   // a state loaded since the last tick: its settings are shown
+    void showTooltipWindow (bool show);
     void styleHeaderButton();
     void setUpHeaderZone (juce::TextButton&);
     void showUiScaleMenu();

@@ -39,8 +39,14 @@ void PairEditorFrame::setTooltipsEnabled (bool on)
 {
     tooltipsEnabled = on;
     settings.tooltipsOn.exchange (on);
+    showTooltipWindow (on && ! pace.isSlowed());
+}
 
-    if (on)
+// The framework's tooltip window polls the mouse several times a second for as long as it
+// exists: none while the editor is not on screen. It comes back with the editor.
+void PairEditorFrame::showTooltipWindow (bool show)
+{
+    if (show)
     {
         if (tooltipWindow != nullptr)
             return;

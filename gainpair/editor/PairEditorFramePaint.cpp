@@ -29,6 +29,8 @@ juce::Path makeBypassIconPath()
 
 void PairEditorFrame::paint (juce::Graphics& g)
 {
+    pace.painted();   // a host showing its window again: the timer catches up at once
+
     // Chrome, LED, soft panels: the panels never reach the LED (they stay at least 18 px away
     // at every size), so painting them with the chrome before the LED gives the same pixels.
     background.draw (g, getWidth(), getHeight(), [this] (juce::Graphics& layer)

@@ -96,7 +96,7 @@ void LumoraAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 //==============================================================================
 void LumoraAudioProcessorEditor::timerCallback()
 {
-    followLoadedState();
+    beginTick();
 
     const auto role = processor.getLinkRole();
     const float gainDb = gainValue != nullptr ? gainValue->load() : 0.0f;

@@ -100,7 +100,7 @@ juce::Colour TessikAudioProcessorEditor::bypassLedColour()
 //==============================================================================
 void TessikAudioProcessorEditor::timerCallback()
 {
-    followLoadedState();
+    beginTick();
 
     const bool peerBypassed = processor.isPeerBypassed();
     const float peerGainDb = processor.getPeerGainDb();

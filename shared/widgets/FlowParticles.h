@@ -79,6 +79,17 @@ struct FlowParticles
         return true;
     }
 
+    // `steps` ticks at once, as the time that passed while nobody saw them takes the particles:
+    // those in flight arrive or move on, those pending leave in their turn. A few hundred ticks
+    // see every particle arrive; the ticks after that change nothing and are not taken.
+    bool advance (float releaseAt, int direction, int steps) noexcept
+    {
+        bool active = false;
+        for (int s = 0; s < steps && advance (releaseAt, direction); ++s)
+            active = true;
+        return active;
+    }
+
     bool isActive() const noexcept { return count > 0 || pending > 0; }
 
     // The box around the particles drawn on the path from `from` to `to`, heads and tails, for

@@ -9,7 +9,6 @@
 namespace
 {
     constexpr double defaultTolerance = 0.0001;
-    constexpr int timerIntervalMs = 16;
     constexpr juce::uint8 editorOutlineAlpha = 0xcc;
 
     const juce::PathStrokeType& thinStroke()
@@ -95,8 +94,9 @@ void KestrovanKnob::setValueFromGesture (double v)
 
 void KestrovanKnob::startAnimationTimer()
 {
+    animationPaused = false;
     if (! isTimerRunning())
-        startTimer (timerIntervalMs);
+        pace.start();
 }
 
 //==============================================================================
@@ -154,6 +154,8 @@ KestrovanKnob::Look KestrovanKnob::currentLook()
 
 void KestrovanKnob::paint (juce::Graphics& g)
 {
+    pace.painted();
+
     if (! layoutValid)
         computeLayout();
 
@@ -648,12 +650,26 @@ void KestrovanKnob::closeValueEditor()
 //==============================================================================
 void KestrovanKnob::timerCallback()
 {
-    // A hidden knob keeps its animations where they are; the timer keeps running.
-    if (! isVisible())
-        return;
+    const int steps = pace.tick();
 
-    if (animation.advance (dragging, angleForValue (getValue()), fineNow))
+    // A hidden knob keeps its animations where they are, and its timer rests until it shows.
+    if (! isVisible())
+    {
+        stopTimer();
+        animationPaused = true;
+        return;
+    }
+
+    if (animation.advance (dragging, angleForValue (getValue()), fineNow, steps))
         repaint();
     else
         stopTimer();
+}
+
+void KestrovanKnob::visibilityChanged()
+{
+    juce::Slider::visibilityChanged();
+
+    if (animationPaused && isVisible())
+        startAnimationTimer();
 }

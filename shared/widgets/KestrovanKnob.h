@@ -9,6 +9,7 @@
 #include "shared/widgets/KitVariant.h"
 #include "shared/widgets/KnobAnimation.h"
 #include "shared/widgets/KnobModel.h"
+#include "shared/widgets/OnScreen.h"
 
 // The kit's rotary knob: a rotary slider without text box whose painting and mouse gestures are
 // its own. Values, range, interval, text conversion and listeners stay the slider's; clients
@@ -58,6 +59,7 @@ public:
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
 
 private:
     // The in-place value editor's look: a dark rounded box with an accent outline.
@@ -138,6 +140,8 @@ private:
     double fineStepAccumulator = 0.0;  // pair build: shift during a proportional drag
 
     KnobAnimation animation;
+    OnScreenPace pace { *this, *this };   // the animation timer's
+    bool animationPaused = false;          // hidden before it came to rest
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestrovanKnob)
 };

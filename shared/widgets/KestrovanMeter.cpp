@@ -9,8 +9,6 @@
 
 namespace
 {
-    constexpr int timerIntervalMs = 16;
-
     juce::Colour segmentColour (int y, int top, int colH) noexcept
     {
         const auto q = 1.0f - (float) (y - top) / (float) colH;
@@ -29,10 +27,11 @@ namespace
 
 //==============================================================================
 KestrovanMeter::KestrovanMeter()
-    : clock ([] { return juce::Time::getMillisecondCounterHiRes(); })
+    : clock ([] { return juce::Time::getMillisecondCounterHiRes(); }),
+      pace (*this, *this, [this] { return now(); })
 {
     setOpaque (false);
-    startTimer (timerIntervalMs);
+    pace.start();
 }
 
 KestrovanMeter::~KestrovanMeter()
@@ -61,6 +60,12 @@ double KestrovanMeter::now() const
 // while it is not on screen.
 void KestrovanMeter::pushLevels (float peakDb, float rmsDb)
 {
+    if (pace.isSlowed())
+    {
+        catchUpFed (peakDb, rmsDb);
+        return;
+    }
+
     levels.push (peakDb, rmsDb, now());
 
     // The first push restarts the timer from the feeding editor's tick: the two then fall in the
@@ -68,17 +73,42 @@ void KestrovanMeter::pushLevels (float peakDb, float rmsDb)
     if (! timerFollowsFeed)
     {
         timerFollowsFeed = true;
-        startTimer (timerIntervalMs);
+        pace.start();
     }
+}
+
+// Not on screen, the editor's pushes take the place of the meter's own ticks: each catches up
+// the ticks since the last one, fed this level as they would have been, and the meter's timer
+// rests in between. The push that finds the meter back on screen restarts the timer from the
+// feeding tick. A meter nobody feeds keeps its own slowed ticks.
+void KestrovanMeter::catchUpFed (float peakDb, float rmsDb)
+{
+    const int steps = pace.tick();
+    if (pace.isSlowed())
+        stopTimer();
+
+    // A hidden meter's ticks leave it where it is; pushes still reach it.
+    if (isVisible())
+        levels.catchUp (peakDb, rmsDb, steps, now());
+    else
+        levels.push (peakDb, rmsDb, now());
+
+    showChanges();
 }
 
 void KestrovanMeter::timerCallback()
 {
+    const int steps = pace.tick();
+
     if (! isVisible())
         return;
 
-    levels.tick (now());
+    levels.catchUp (steps, now());
+    showChanges();
+}
 
+void KestrovanMeter::showChanges()
+{
     if (! layoutValid)
         computeLayout();
 

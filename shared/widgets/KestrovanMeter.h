@@ -5,6 +5,7 @@
 #include "shared/widgets/KitVariant.h"
 #include "shared/widgets/MeterGeometry.h"
 #include "shared/widgets/MeterLevels.h"
+#include "shared/widgets/OnScreen.h"
 
 #include <functional>
 #include <memory>
@@ -105,6 +106,8 @@ private:
     friend struct MeterTestAccess;
 
     void timerCallback() override;
+    void catchUpFed (float peakDb, float rmsDb);
+    void showChanges();
     MovingParts movingParts() const;
     void repaintChangedParts (const MovingParts& was, const MovingParts& now);
     double now() const;
@@ -135,6 +138,7 @@ private:
 
     //==============================================================================
     Clock clock;
+    OnScreenPace pace;   // by the clock above
 
     std::unique_ptr<SettingsOverlay> settingsOverlay;   // Wendrax build only
 

@@ -19,8 +19,9 @@ void KnobAnimation::clearTrail() noexcept
     trail.clear();
 }
 
-bool KnobAnimation::advance (bool dragging, float angle, bool fineMode) noexcept
+bool KnobAnimation::advance (bool dragging, float angle, bool fineMode, int steps) noexcept
 {
+    const auto n = (float) std::max (1, steps);
     bool active = false;
 
     if (dragging)
@@ -40,7 +41,7 @@ bool KnobAnimation::advance (bool dragging, float angle, bool fineMode) noexcept
     {
         if (tick.alpha > 0.0f)
         {
-            tick.alpha = std::max (0.0f, tick.alpha - 1.0f / 120.0f);
+            tick.alpha = std::max (0.0f, tick.alpha - n * (1.0f / 120.0f));
             if (tick.alpha > 0.0f)
                 active = true;
         }
@@ -48,21 +49,21 @@ bool KnobAnimation::advance (bool dragging, float angle, bool fineMode) noexcept
 
     if (resetFlash > 0.0f)
     {
-        resetFlash = std::max (0.0f, resetFlash - 1.0f / 18.0f);
+        resetFlash = std::max (0.0f, resetFlash - n * (1.0f / 18.0f));
         active = true;
     }
 
     if (fineMode)
     {
         if (fineGlow < 1.0f)
-            fineGlow = std::min (1.0f, fineGlow + 0.125f);
+            fineGlow = std::min (1.0f, fineGlow + n * 0.125f);
         else if (! active)
             return false;
     }
     else
     {
         if (fineGlow > 0.0f)
-            fineGlow = std::max (0.0f, fineGlow - 1.0f / 12.0f);
+            fineGlow = std::max (0.0f, fineGlow - n * (1.0f / 12.0f));
         else if (! active)
             return false;
     }

@@ -25,10 +25,11 @@ public:
 
     void clearTrail() noexcept;
 
-    // One tick. While dragging, a pointer angle that moved is added to the trail; the trail and
+    // One tick, or `steps` ticks at once (a knob not on screen catching up the time that
+    // passed). While dragging, a pointer angle that moved is added to the trail; the trail and
     // the flash fade; the fine rings grow while fine mode is held and fade after it. False once
     // everything has come to rest, so the timer can stop.
-    bool advance (bool dragging, float angle, bool fineMode) noexcept;
+    bool advance (bool dragging, float angle, bool fineMode, int steps = 1) noexcept;
 
     const std::deque<TrailTick>& getTrail() const noexcept   { return trail; }
     float getResetFlash() const noexcept                      { return resetFlash; }

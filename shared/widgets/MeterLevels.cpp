@@ -1,5 +1,6 @@
 #include "shared/widgets/MeterLevels.h"
 #include "shared/widgets/KitColours.h"
+#include "shared/widgets/OnScreen.h"
 
 #include <cmath>
 
@@ -25,6 +26,23 @@ namespace
         if (db < snapBelowDb)
             db = MeterLevels::floorDb;
         return true;
+    }
+
+    // `steps` steps of db += (target - db) * coefficient: each leaves 1 - coefficient of the way.
+    float approach (float db, float target, float coefficient, int steps) noexcept
+    {
+        return target + (db - target) * std::pow (1.0f - coefficient, (float) steps);
+    }
+
+    // `steps` ticks of decay at once.
+    void decayAcross (float& db, float coefficient, int steps) noexcept
+    {
+        if (db <= MeterLevels::floorDb || steps <= 0)
+            return;
+
+        db = approach (db, MeterLevels::floorDb, coefficient * decayShare, steps);
+        if (db < snapBelowDb)
+            db = MeterLevels::floorDb;
     }
 }
 
@@ -118,6 +136,105 @@ bool MeterLevels::tick (double nowMs) noexcept
     }
 
     return changed;
+}
+
+//==============================================================================
+// The catch-ups take the ticks together; one tick is the tick itself.
+void MeterLevels::catchUp (float p, float r, int ticks, double nowMs) noexcept
+{
+    if (ticks <= 1)
+    {
+        push (p, r, nowMs);
+        tick (nowMs);
+        return;
+    }
+
+    const auto peak = clampLevel (p), rms = clampLevel (r);
+
+    // The level pushed again and again only comes nearer: the coefficient stays that of its side.
+    peakDb = approach (peakDb, peak, peak > peakDb ? attackCoeff : releaseCoeff, ticks);
+    rmsDb = approach (rmsDb, rms, rms > rmsDb ? rmsRiseCoeff : rmsFallCoeff, ticks);
+    hasNewData = false;
+
+    holdAcross (&peak, ticks, nowMs);
+}
+
+void MeterLevels::catchUp (int ticks, double nowMs) noexcept
+{
+    if (ticks <= 1)
+    {
+        tick (nowMs);
+        return;
+    }
+
+    // A push since the last tick keeps the first of them from sinking.
+    const int sinking = hasNewData ? ticks - 1 : ticks;
+    hasNewData = false;
+    decayAcross (peakDb, releaseCoeff, sinking);
+    decayAcross (rmsDb, rmsFallCoeff, sinking);
+
+    holdAcross (nullptr, ticks, nowMs);
+}
+
+// The hold across ticks one step apart, the last at nowMs, each after a push of the clamped
+// peak when there is one: from hold to hold rather than tick by tick. A push sets a new hold on
+// a new maximum, or once the last hold is gone; a hold is released by the first tick 3 s or more
+// after it was set, and from that tick on fades by 1/30 a tick until it is gone.
+void MeterLevels::holdAcross (const float* pushed, int ticks, double nowMs) noexcept
+{
+    if (holdMode)
+    {
+        if (pushed != nullptr && *pushed > holdDb)
+        {
+            holdDb = *pushed;
+            holdAlpha = 1.0f;
+        }
+        return;
+    }
+
+    constexpr double stepMs = OnScreenPace::stepMs;
+    const auto timeOf = [=] (int i) { return nowMs - (double) (ticks - i) * stepMs; };
+
+    for (int i = 1; i <= ticks;)
+    {
+        if (pushed != nullptr && (*pushed > holdDb || holdDb <= floorDb))
+        {
+            holdDb = *pushed;
+            holdTime = timeOf (i);
+            holdAlpha = 1.0f;
+            holdReleased = false;
+        }
+
+        int fadeFrom = i;
+        if (! holdReleased)
+        {
+            if (holdDb <= floorDb || holdTime <= 0.0)
+                return;
+
+            fadeFrom = i + juce::jmax (0, (int) std::ceil ((holdTime + holdTimeoutMs - timeOf (i)) / stepMs));
+            if (fadeFrom > ticks)
+                return;
+
+            holdReleased = true;
+        }
+
+        const int fadeTicks = ticks - fadeFrom + 1;
+        const int ticksToGone = juce::jmax (0, (int) std::ceil (holdAlpha / fadeStep - 1.0e-3f));
+        if (ticksToGone > fadeTicks)
+        {
+            holdAlpha -= (float) fadeTicks * fadeStep;
+            return;
+        }
+
+        holdAlpha = 0.0f;
+        holdReleased = false;
+        holdDb = floorDb;
+
+        if (pushed == nullptr)
+            return;
+
+        i = fadeFrom + ticksToGone;   // the next tick's push starts a new hold
+    }
 }
 
 //==============================================================================

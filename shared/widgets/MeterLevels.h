@@ -27,6 +27,15 @@ public:
     // anything changed that shows.
     bool tick (double nowMs) noexcept;
 
+    // Ticks that did not run while the meter was not on screen, caught up at once: `ticks`
+    // ticks one 16 ms step apart, the last of them now, each after a push of these levels, as
+    // the editor's ticks would have fed them. The levels end where that many pushes take them,
+    // and the hold is set, released and faded as those ticks would have done it.
+    void catchUp (float peakDb, float rmsDb, int ticks, double nowMs) noexcept;
+
+    // The same without pushes: the levels sink as those ticks would have let them.
+    void catchUp (int ticks, double nowMs) noexcept;
+
     // Hold mode set from outside: the line shows at full, or vanishes with its held value.
     void setHoldMode (bool on) noexcept;
 
@@ -67,6 +76,8 @@ public:
     juce::Colour readoutOutlineColour() const noexcept;
 
 private:
+    void holdAcross (const float* pushedPeakDb, int ticks, double nowMs) noexcept;
+
     float peakDb = floorDb, rmsDb = floorDb, holdDb = floorDb;
     double holdTime = 0.0;     // when the held maximum was set; 0: no timeout is running
     float holdAlpha = 0.0f;

@@ -7,6 +7,8 @@
 
 #include "shared/widgets/OnScreen.h"
 
+#include <utility>
+
 #if JUCE_WINDOWS
  #include <windows.h>
 #endif
@@ -96,4 +98,73 @@ void repaintMoved (juce::Component& component, juce::Rectangle<int>& asked, juce
     component.repaint (asked);
     component.repaint (now);
     asked = now;
+}
+
+//==============================================================================
+OnScreenPace::OnScreenPace (juce::Component& c, juce::Timer& t, Clock clockToUse)
+    : component (c), timer (t), clock (std::move (clockToUse))
+{
+}
+
+void OnScreenPace::start()
+{
+    slowed = wakePending = false;
+    ticksUntilCheck = ticksPerCheck;
+    lastStepMs = clock();
+    timer.startTimer (stepMs);
+}
+
+bool OnScreenPace::shown() const
+{
+    return component.getPeer() == nullptr || isOnScreen (component);
+}
+
+int OnScreenPace::tick()
+{
+    const double now = clock();
+    int steps = 1;
+
+    if (slowed)
+    {
+        // The whole steps since the last one; what is left over counts towards the next tick.
+        const double owed = now - lastStepMs;
+        steps = juce::jmax (1, (int) (owed / stepMs));
+        lastStepMs = now - juce::jmax (0.0, owed - steps * stepMs);
+    }
+    else
+    {
+        lastStepMs = now;
+    }
+
+    const bool woken = std::exchange (wakePending, false);
+
+    if (slowed || --ticksUntilCheck <= 0)
+    {
+        ticksUntilCheck = ticksPerCheck;
+        const bool slow = ! shown();
+
+        if (slow != slowed || woken)
+            setPace (slow);
+    }
+
+    return steps;
+}
+
+void OnScreenPace::setPace (bool slow)
+{
+    const bool changed = slow != slowed;
+    slowed = slow;
+    timer.startTimer (slow ? hiddenMs : stepMs);
+
+    if (changed && onScreenChanged != nullptr)
+        onScreenChanged (! slow);
+}
+
+void OnScreenPace::painted()
+{
+    if (slowed && ! wakePending && timer.isTimerRunning())
+    {
+        wakePending = true;
+        timer.startTimer (1);
+    }
 }

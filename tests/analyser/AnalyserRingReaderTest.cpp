@@ -251,3 +251,47 @@ TEST (AnalyserMeter, FollowsThePlayedSignalAndFadesWhenItStops)
     meter.tick (settings);
     EXPECT_FLOAT_EQ (meter.measured().correlation, corr * settings.corrCoeff);
 }
+
+// A window that was not on screen takes its ticks together: with no frames arriving meanwhile,
+// the values glide and the dots fade as far as that many ticks take them, one by one.
+TEST (AnalyserMeter, TicksTakenTogetherGlideAndFadeAsFarAsThoseTicksOneByOne)
+{
+    Rig rig;
+    rig.processor->parameters.getParameter ("bypass")->setValueNotifyingHost (0.0f);
+    AnalyserMeter together (*rig.processor), oneByOne (*rig.processor);
+    const AnalyserMeter::Settings settings { AnalyserMath::releaseCoefficient (0.15f), AnalyserMath::releaseCoefficient (0.3f),
+                                             AnalyserMath::releaseCoefficient (0.5f), 1.0f };
+
+    // Left at a third of the right's level, in anti-phase.
+    for (int i = 0; i < 2048; ++i)
+    {
+        const auto v = 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 440.0f * (float) i / 48000.0f);
+        rig.buffer.setSample (0, i, -v / 3.0f);
+        rig.buffer.setSample (1, i, v);
+    }
+    rig.play (2048);
+    for (auto* m : { &together, &oneByOne })
+        m->tick (settings);
+    ASSERT_GT (together.outputDots().size(), 500u);   // every fourth frame but the few near zero
+
+    for (const int ticks : { 10, 26 })
+    {
+        SCOPED_TRACE (ticks);
+        together.tick (settings, ticks);
+        for (int i = 0; i < ticks; ++i)
+            oneByOne.tick (settings);
+
+        EXPECT_NEAR (together.measured().correlation, oneByOne.measured().correlation, 1.0e-4f);
+        EXPECT_NEAR (together.measured().balance, oneByOne.measured().balance, 1.0e-4f);
+        ASSERT_EQ (together.outputDots().size(), oneByOne.outputDots().size());
+        ASSERT_EQ (together.inputDots().size(), oneByOne.inputDots().size());
+        for (size_t i = 0; i < together.outputDots().size(); ++i)
+            ASSERT_NEAR (together.outputDots()[i].alpha, oneByOne.outputDots()[i].alpha, 1.0e-4f) << i;
+    }
+
+    // By hand: 36 ticks after their first the dots hold e^(-36 / 9) of their light (release
+    // 0.15 s), below the floor: gone. The correlation (release 0.3 s) glides towards -1, each
+    // tick leaving e^(-1 / 18) of the way: 37 ticks in all.
+    EXPECT_TRUE (together.outputDots().empty());
+    EXPECT_NEAR (together.measured().correlation, -1.0f + std::exp (-37.0f / 18.0f), 1.0e-3f);
+}

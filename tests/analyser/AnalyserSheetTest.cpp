@@ -25,12 +25,10 @@ namespace
     }
 
     // Feeds the signal block by block, one block per tick of the window, so the scope fills as
-    // it would while playing. The window ticks hidden meanwhile: only the shot is painted, which
-    // keeps the test short in sanitizer builds.
-    void play (AnalyserWindow& window, WendraxAudioProcessor& p, Signal s, int ticks)
+    // it would while playing. The window shows meanwhile: one that is not on screen measures
+    // nothing until it shows again.
+    void play (AnalyserWindow&, WendraxAudioProcessor& p, Signal s, int ticks)
     {
-        window.setVisible (false);
-
         static std::mt19937 rng (5);
         std::normal_distribution<float> noise (0.0f, 0.18f);
         juce::AudioBuffer<float> buffer (2, 800);
@@ -65,7 +63,6 @@ namespace
             pump (17);
         }
 
-        window.setVisible (true);
         pump();
     }
 

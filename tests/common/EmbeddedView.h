@@ -2,6 +2,7 @@
 
 #include "common/MessageLoop.h"
 #include "common/OnScreenTest.h"
+#include "common/TimerThread.h"
 #include "common/TooltipWindows.h"
 #include "common/XHost.h"
 
@@ -70,6 +71,23 @@ protected:
         host->show (position.x, position.y);
         hostOrigin = position;
         hostShown = true;
+    }
+
+    // The host hides its window and, later, shows it again (Ardour only hides a closed plug-in
+    // window): hidden, once the framework's window has handed over its last paint (within 3 s),
+    // the view's timers wake the framework's timer thread only a few times a second; shown
+    // again, at their 16 ms pace.
+    void expectFewTimerWakeUpsWhileHidden()
+    {
+        ASSERT_GE (timerthread::switches(), 0) << "no JUCE timer thread";
+
+        hideHost();
+        testloop::run (3500);
+        EXPECT_LT (timerthread::wakeUpsPerSecond (2000), timerthread::hiddenWakeUpsAtMost);
+
+        showHost ({ hostX, hostY });
+        testloop::run (300);
+        EXPECT_GT (timerthread::wakeUpsPerSecond (1000), 60.0);
     }
 
     // Where a point of a component of the view (its own coordinates) lies on the screen.

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-// The kit's friend accessors: tests drive the widgets' timers and the meter's hold clock by hand
-// and read the meter's settings, which nothing on screen shows until levels arrive.
+// The kit's friend accessors: tests drive the widgets' timers and the meter's clock by hand and
+// read the meter's levels and settings, which are drawn only as pixels.
 
 // The knob's animation timer: one tick is one 16 ms step of the trail, the flash and the fine rings.
 struct KnobTestAccess
@@ -29,6 +29,12 @@ struct MeterTestAccess
     }
 
     static void setClock (KestrovanMeter& m, std::function<double()> clock)  { m.clock = std::move (clock); }
+
+    // Whether its own timer runs (while a hidden meter is fed, the feed takes its place).
+    static bool isTicking (const KestrovanMeter& m)  { return m.isTimerRunning(); }
+
+    // What the meter shows, as numbers.
+    static const MeterLevels& levelsOf (const KestrovanMeter& m)  { return m.levels; }
 
     struct Settings { float attackMs, releaseMs, rmsWindowMs, brightness; };
 

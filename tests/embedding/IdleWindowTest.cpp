@@ -7,9 +7,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <fstream>
-#include <string>
-
 namespace
 {
     struct PaintCountingView : juce::Component
@@ -25,27 +22,6 @@ namespace
         int paints = 0;
     };
 
-    // How often JUCE's timer thread has gone to sleep and woken up so far: each firing of a
-    // timer wakes it at least once.
-    long timerThreadSwitches()
-    {
-        const juce::File tasks ("/proc/self/task");
-        for (const auto& task : tasks.findChildFiles (juce::File::findDirectories, false))
-        {
-            if (task.getChildFile ("comm").loadFileAsString().trim() != "JUCE Timer")
-                continue;
-
-            long switches = 0;
-            std::ifstream status (task.getChildFile ("status").getFullPathName().toStdString());
-            for (std::string line; std::getline (status, line);)
-                if (line.find ("ctxt_switches:") != std::string::npos)
-                    switches += std::stol (line.substr (line.find (':') + 1));
-            return switches;
-        }
-
-        return -1;
-    }
-
     class IdleWindow : public EmbeddedViewTest
     {
     protected:
@@ -53,12 +29,12 @@ namespace
         // loop does without any timer (every 100 ms); false when that never came within the time.
         bool waitUntilTheTimerThreadIdles (int milliseconds)
         {
-            constexpr int slice = 500, wakeUpsOfAnIdleTimerThread = 5, allowance = 10;
+            constexpr int slice = 500, wakeUpsOfAnIdleTimerThread = timerthread::idleWakeUpsPerSecond / 2, allowance = 10;
             for (int waited = 0; waited < milliseconds; waited += slice)
             {
-                const auto before = timerThreadSwitches();
+                const auto before = timerthread::switches();
                 testloop::run (slice);
-                if (timerThreadSwitches() - before <= wakeUpsOfAnIdleTimerThread + allowance)
+                if (timerthread::switches() - before <= wakeUpsOfAnIdleTimerThread + allowance)
                     return true;
             }
             return false;
@@ -72,7 +48,7 @@ TEST_F (IdleWindow, NothingToPaintLetsTheTimerThreadSleepUntilTheWindowIsExposed
 {
     embed (canvas);
     ASSERT_TRUE (testloop::run (2000, [&] { return canvas.paints > 0; }));
-    ASSERT_GE (timerThreadSwitches(), 0) << "no JUCE timer thread";
+    ASSERT_GE (timerthread::switches(), 0) << "no JUCE timer thread";
 
     // JUCE keeps the window's image for three seconds after the last paint.
     EXPECT_TRUE (waitUntilTheTimerThreadIdles (6000));

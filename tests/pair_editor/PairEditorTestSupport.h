@@ -86,7 +86,7 @@ namespace pairtest
 
         void timerCallback() override
         {
-            followLoadedState();
+            beginTick();
             feedMeter (processor.peakDb.load(), processor.rmsDb.load());
             showReadOuts (rawParameter ("gain"), shownCompensation);
             checkUiScaleDrift();

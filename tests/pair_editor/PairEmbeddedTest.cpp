@@ -1,7 +1,8 @@
 // The pair's editor frame as a Linux host shows it (X11): the view embedded in a window of the
 // host's that holds the keyboard focus, with real pointer and key events. Tips show without the
 // focus, clicks leave the keyboard with the host, and text entry (the knob's value editor, the
-// Link ID list) borrows it while it is open.
+// Link ID list) borrows it while it is open. Hidden by the host, it costs the host's loop a few
+// wake-ups a second.
 #include "PairEditorTestSupport.h"
 #include "common/EmbeddedView.h"
 
@@ -121,4 +122,11 @@ TEST_F (PairEmbedded, TheLinkIdListBorrowsTheKeyboardAndGivesItBack)
         EXPECT_EQ (box.getSelectedId(), c.expected);
         testloop::run (300);
     }
+}
+
+// Hidden by its host, the editor and its meter tick only a few times a second.
+TEST_F (PairEmbedded, HiddenByItsHostItsTimersTickAFewTimesASecondAndShownAgainAtFullPace)
+{
+    open();
+    expectFewTimerWakeUpsWhileHidden();
 }

@@ -1,6 +1,7 @@
 // Wendrax's editor as a Linux host shows it (X11): the view embedded in a window of the host's
 // that holds the keyboard focus, with real pointer and key events. Tips show without the focus,
 // clicks leave the keyboard with the host, and the value editor borrows it while it is open.
+// Hidden by the host, it costs the host's loop a few wake-ups a second.
 #include "EditorTestSupport.h"
 #include "common/EmbeddedView.h"
 
@@ -133,4 +134,16 @@ TEST_F (EmbeddedEditor, AValueEditorOpenedWhileAnotherIsOpenTakesOverTheKeyboard
     xhost::pressKey ("Return");
     EXPECT_TRUE (testloop::run (2000, [&] { return second.getNumChildComponents() == 0 && hostHasFocus(); }));
     EXPECT_DOUBLE_EQ (second.getValue(), 30.0);
+}
+
+// Hidden by its host, the editor, its meters and the analyser window it keeps closed tick only a
+// few times a second.
+TEST_F (EmbeddedEditor, HiddenByItsHostItsTimersTickAFewTimesASecondAndShownAgainAtFullPace)
+{
+    open();
+    clickOn (rig.find<WXButton> ("graphicButton"));
+    clickOn (rig.find<WXButton> ("graphicButton"));
+    ASSERT_NE (findOnDesktop<AnalyserWindow>(), nullptr);
+
+    expectFewTimerWakeUpsWhileHidden();
 }

@@ -96,62 +96,6 @@ namespace
 {
     const juce::Colour gold (0xffdaa520), violet (0xff9b59b6);
 
-    // Where lines and particles end on a knob: centred, at 0.35 of its height.
-    juce::Point<float> endOf (juce::Component& knob)
-    {
-        const auto b = knob.getBounds().toFloat();
-        return { b.getX() + 0.5f * b.getWidth(), b.getY() + 0.35f * b.getHeight() };
-    }
-
-    struct Particle
-    {
-        float head;          // position of its head, 0 at knob A, 1 at knob B
-        juce::Colour colour; // of its most changed pixel
-    };
-
-    // The particles painted along a horizontal link line: runs of pixel columns that differ from
-    // the painting without particles, each a head (2 px across) and its tail behind it.
-    std::vector<Particle> particlesAlong (const juce::Image& without, const juce::Image& with,
-                                          juce::Point<float> a, juce::Point<float> b, bool forward)
-    {
-        struct Run
-        {
-            int first, last, strongest;
-            juce::Colour colour;
-        };
-        std::vector<Run> runs;
-
-        for (int x = (int) a.x - 3; x <= (int) b.x + 3; ++x)
-            for (int y = (int) a.y - 3; y <= (int) a.y + 4; ++y)
-            {
-                const auto p = with.getPixelAt (x, y), q = without.getPixelAt (x, y);
-                const int change = std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
-                                 + std::abs (p.getBlue() - q.getBlue());
-                if (change < 12)
-                    continue;
-
-                if (runs.empty() || x - runs.back().last > 2)
-                    runs.push_back ({ x, x, 0, {} });
-
-                auto& r = runs.back();
-                r.last = x;
-                if (change > r.strongest)
-                {
-                    r.strongest = change;
-                    r.colour = p;
-                }
-            }
-
-        std::vector<Particle> found;
-        for (const auto& r : runs)
-        {
-            // The head's far edge is one pixel beyond its centre.
-            const float x = forward ? (float) r.last + 0.5f - 1.0f : (float) r.first + 0.5f + 1.0f;
-            found.push_back ({ (x - a.x) / (b.x - a.x), r.colour });
-        }
-        return found;
-    }
-
     // The most saturated pixel of a line's three rows at one column.
     juce::Colour linePixel (const juce::Image& img, juce::Point<float> p)
     {

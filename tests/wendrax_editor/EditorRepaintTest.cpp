@@ -1,10 +1,13 @@
 // What the editor asks to have repainted on its ticks, seen from a window of the tests' own: an
 // idle editor asks for nothing, moving meters and particles only for where they move, and the
-// picture stays the one a full paint gives; an editor not on screen asks for nothing.
+// picture stays the one a full paint gives; an editor not on screen asks for nothing, ticks four
+// times a second and catches up the time that passed.
 #include "EditorTestSupport.h"
 
+#include "common/HiddenWait.h"
 #include "common/KitTestAccess.h"
 #include "common/RecordingScreen.h"
+#include "common/TooltipWindows.h"
 
 #include <cmath>
 
@@ -26,6 +29,15 @@ namespace
 
         ~RepaintRig() { screen.reset(); }
 
+        // The editor opened again, in a window of its own (after the processor's settings changed).
+        void reopen()
+        {
+            screen.reset();
+            close();
+            open();
+            screen = std::make_unique<RecordingScreen> (*editor);
+        }
+
         // One block of a 1 kHz sine at a level (silence below -100 dB) through the processor.
         void play (float levelDb)
         {
@@ -38,12 +50,14 @@ namespace
             processor->processBlock (buffer, midi);
         }
 
-        // One tick of every timer the editor runs while nobody touches it: its own and the meters'.
+        // One tick of every timer the editor runs while nobody touches it: its own and the meters'
+        // (while they run: hidden, the editor's feed takes their place).
         void tickAll()
         {
             tick();
-            MeterTestAccess::tick (find<KestrovanMeter> ("meterL"));
-            MeterTestAccess::tick (find<KestrovanMeter> ("meterR"));
+            for (auto* id : { "meterL", "meterR" })
+                if (auto& m = find<KestrovanMeter> (id); MeterTestAccess::isTicking (m))
+                    MeterTestAccess::tick (m);
         }
     };
 }
@@ -83,10 +97,7 @@ TEST (EditorRepaints, ParticlesOnlyWhereTheyFly)
     RepaintRig rig;
     rig.processor->linkGain = 1;
     rig.processor->linkMidSide = -1;
-    rig.close();
-    rig.screen.reset();
-    rig.open();
-    rig.screen = std::make_unique<RecordingScreen> (*rig.editor);
+    rig.reopen();
 
     auto& gainL = rig.find<KestrovanKnob> ("gainKnobL");
     auto& side = rig.find<KestrovanKnob> ("sideGainKnob");
@@ -123,10 +134,7 @@ TEST (EditorRepaints, NothingWhileNotOnScreenThenWhatChangedMeanwhile)
 {
     RepaintRig rig;
     rig.processor->linkGain = 1;
-    rig.close();
-    rig.screen.reset();
-    rig.open();
-    rig.screen = std::make_unique<RecordingScreen> (*rig.editor);
+    rig.reopen();
 
     rig.screen->setMinimised (true);
     turn (rig.find<KestrovanKnob> ("gainKnobL"), 1.0);
@@ -153,4 +161,85 @@ TEST (EditorRepaints, NothingWhileNotOnScreenThenWhatChangedMeanwhile)
         rig.tickAll();
         EXPECT_EQ (rig.screen->differingFromFullPaint (edgeRounding), 0) << "tick " << i;
     }
+}
+
+// Hidden (a host hides a closed plug-in window and keeps the view), the editor's timer ticks four
+// times a second, and each tick takes the particles and the meters as far as the time since the
+// last one does. A paint (a host showing the window again) brings back the 16 ms ticks at once.
+TEST (EditorRepaints, HiddenItTicksFourTimesASecondAndCatchesUpTheTimeThatPassed)
+{
+    RepaintRig rig;
+    rig.processor->linkGain = 1;
+    rig.reopen();
+
+    auto& gainL = rig.find<KestrovanKnob> ("gainKnobL");
+    const auto a = endOf (gainL), b = endOf (rig.find ("gainKnobR"));
+    rig.tick();
+    const auto withoutParticles = rig.paintOwn();
+    turn (gainL, 1.0);   // five particles, the first of them leaving on the next tick
+
+    for (int i = 0; i < 20; ++i)
+    {
+        rig.play (-6.0f);
+        rig.tickAll();
+    }
+    rig.screen->setMinimised (true);
+    for (int i = 0; i < OnScreenPace::ticksPerCheck; ++i)
+    {
+        rig.play (-6.0f);
+        rig.tickAll();
+    }
+    EXPECT_EQ (rig.editor->getTimerInterval(), OnScreenPace::hiddenMs);
+
+    // The level falls, and the next tick comes after 400 ms.
+    auto& meter = rig.find<KestrovanMeter> ("meterL");
+    const float peakBefore = MeterTestAccess::levelsOf (meter).getPeakDb();
+    rig.play (-40.0f);
+    const float peakNow = rig.processor->getPeakDb (0);
+    const auto steps = tickAfterWaiting (400, [&] { rig.tickAll(); });
+
+    // The leading particle left 36 ticks before.
+    const auto particles = particlesAlong (withoutParticles, rig.paintOwn(), a, b, true);
+    ASSERT_FALSE (particles.empty());
+    const float pixel = 1.0f / (b.x - a.x);
+    EXPECT_GE (particles.back().head, FlowParticle::step * (float) (36 + steps.least) - 2.0f * pixel);
+    EXPECT_LE (particles.back().head, FlowParticle::step * (float) (36 + steps.most) + 2.0f * pixel);
+
+    // The meter released towards the new level for as long (e^(-n / 12) of the way left).
+    const auto released = [&] (int n) { return peakNow + (peakBefore - peakNow) * (float) std::exp (-n / 12.0); };
+    EXPECT_LE (MeterTestAccess::levelsOf (meter).getPeakDb(), released (steps.least) + 0.01f);
+    EXPECT_GE (MeterTestAccess::levelsOf (meter).getPeakDb(), released (steps.most) - 0.01f);
+
+    // A paint while hidden (those above) changes nothing lasting.
+    rig.tickAll();
+    EXPECT_EQ (rig.editor->getTimerInterval(), OnScreenPace::hiddenMs);
+
+    // Shown again, the window system paints it: the timer ticks at once, and from that tick on
+    // at 16 ms, the meters repainted whole.
+    rig.screen->setMinimised (false);
+    rig.screen->paintAll();
+    EXPECT_LT (rig.editor->getTimerInterval(), OnScreenPace::stepMs);
+    rig.play (-40.0f);
+    rig.tickAll();
+    EXPECT_EQ (rig.editor->getTimerInterval(), OnScreenPace::stepMs);
+    EXPECT_EQ (rig.screen->differingFromFullPaint (edgeRounding), 0);
+}
+
+// The framework's tooltip window polls the mouse while it exists: with tooltips on, a hidden
+// editor has none, and the setting stays.
+TEST (EditorRepaints, HiddenItHoldsNoTooltipWindowAndShownAgainHasItBack)
+{
+    RepaintRig rig;
+    rig.processor->tooltipsEnabled = true;
+    rig.reopen();
+    ASSERT_EQ (tooltipWindowsOf (*rig.editor).size(), 1u);
+
+    rig.screen->setMinimised (true);
+    rig.tick (OnScreenPace::ticksPerCheck);
+    EXPECT_TRUE (tooltipWindowsOf (*rig.editor).empty());
+    EXPECT_TRUE (rig.processor->tooltipsEnabled.load());
+
+    rig.screen->setMinimised (false);
+    rig.tick();
+    EXPECT_EQ (tooltipWindowsOf (*rig.editor).size(), 1u);
 }

@@ -326,8 +326,9 @@ TEST_F (EditorWindows, HelpPanelTogglesSwitchTheEditorAndAreRemembered)
 
 // The editor in a host's window, as Linux hosts embed it: its own native window inside the
 // host's. A host that hides a closed plug-in window (Ardour) leaves the editor alive and, as far
-// as the framework knows, showing; it must paint nothing then. Counted by a see-through child of
-// the tests' own over the whole editor, which every paint of the editor reaches.
+// as the framework knows, showing; it must paint nothing then, and its timer slows to a few ticks
+// a second. Paints are counted by a see-through child of the tests' own over the whole editor,
+// which every paint of the editor reaches.
 TEST_F (EditorInHostWindow, NothingIsPaintedWhileTheHostHidesItsWindow)
 {
     struct PaintCounter : juce::Component
@@ -370,10 +371,16 @@ TEST_F (EditorInHostWindow, NothingIsPaintedWhileTheHostHidesItsWindow)
     playWhile (300);   // some 18 ticks
     EXPECT_EQ (counter.paints, 0) << "hidden";
 
-    // Shown again while the audio plays on: the moving meters are painted again. Under Wine a
-    // child window of an unmanaged window that was hidden and shown again gets no paint message
-    // at all (also when the editor asks for every repaint), so this part is shown on Linux.
+    // Meanwhile the editor's timer has slowed to a few ticks a second.
+    const auto interval = [&] { return rig.editor->getTimerInterval(); };
+    EXPECT_TRUE (testloop::run (1000, [&] { playBlock(); return interval() == OnScreenPace::hiddenMs; })) << interval();
+
+    // Shown again while the audio plays on: the timer is back at 16 ms, and the moving meters
+    // are painted again. Under Wine a child window of an unmanaged window that was hidden and
+    // shown again gets no paint message at all (also when the editor asks for every repaint),
+    // so that part is shown on Linux; the timer finds the window shown on its next slowed tick.
     host.setVisible (true);
+    EXPECT_TRUE (testloop::run (1000, [&] { playBlock(); return interval() == OnScreenPace::stepMs; })) << interval();
    #if ! JUCE_WINDOWS
     testloop::run (1000, [&] { playBlock(); return counter.paints > 0; });
     EXPECT_GT (counter.paints, 0) << "shown again";

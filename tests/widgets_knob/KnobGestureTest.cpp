@@ -500,7 +500,7 @@ TEST (KnobTimer, TheKnobStopsItsTimerAtRest)
     EXPECT_FALSE (KnobTestAccess::isAnimating (knob));
 }
 
-TEST (KnobTimer, HiddenKnobDoesNotAdvance)
+TEST (KnobTimer, HiddenKnobKeepsItsAnimationWithItsTimerAtRestUntilShown)
 {
     KestrovanKnob knob;
     setUp (knob);
@@ -509,7 +509,14 @@ TEST (KnobTimer, HiddenKnobDoesNotAdvance)
     knob.setVisible (false);
     KnobTestAccess::tick (knob);
     EXPECT_EQ (flashAlpha (knob), flash);
+    EXPECT_FALSE (KnobTestAccess::isAnimating (knob)) << "a hidden knob's timer ticks for nothing";
+
+    // Shown again, the flash goes on from where it was.
+    knob.setVisible (true);
     EXPECT_TRUE (KnobTestAccess::isAnimating (knob));
+    KnobTestAccess::tick (knob);
+    EXPECT_LT (flashAlpha (knob), flash);
+    EXPECT_GT (flashAlpha (knob), 0);
 }
 
 TEST (KnobTimer, RunsOnTheMessageLoop)

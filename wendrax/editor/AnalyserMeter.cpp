@@ -1,5 +1,7 @@
 #include "wendrax/editor/AnalyserMeter.h"
 
+#include <cmath>
+
 AnalyserMeter::Layer::Layer (WendraxAudioProcessor::RingReader ring)
     : reader (ring),
       newLeft ((size_t) AnalyserMath::maxBacklog),
@@ -23,8 +25,12 @@ void AnalyserMeter::skipToNow() noexcept
     input.reader.skipToNow();
 }
 
-void AnalyserMeter::tick (const Settings& s)
+void AnalyserMeter::tick (const Settings& perTick, int steps)
 {
+    // Each factor applies once per tick.
+    const auto over = [steps] (float factor) { return steps > 1 ? std::pow (factor, (float) steps) : factor; };
+    const Settings s { over (perTick.scopeCoeff), over (perTick.corrCoeff), over (perTick.panCoeff), perTick.dotDensity };
+
     for (auto* layer : { &output, &input })
         layer->newCount = layer->reader.readNew (layer->newLeft.data(), layer->newRight.data());
 

@@ -23,7 +23,10 @@ public:
     // Frames written before now are not new.
     void skipToNow() noexcept;
 
-    void tick (const Settings&);
+    // One tick, or `steps` ticks taken together (a window that was not on screen): the frames
+    // that arrived meanwhile (the newest of them after a long wait), and the values and dots
+    // faded by all of those ticks.
+    void tick (const Settings&, int steps = 1);
 
     const std::vector<ScopeDot>& outputDots() const noexcept { return output.dots; }
     const std::vector<ScopeDot>& inputDots() const noexcept { return input.dots; }

@@ -3,13 +3,26 @@
 
 #include "wendrax/editor/AnalyserDisplay.h"
 
+#include <utility>
+
 void AnalyserWindow::timerCallback()
 {
+    const int steps = pace.tick();
     followStateLoad();
-    meter.tick ({ scopeCoeff, corrCoeff, panCoeff, dotDensity });
 
-    if (mainComp != nullptr)
-        mainComp->repaint();
+    // Not on screen, nothing is measured; the first tick on screen takes those steps together.
+    // No factor changes after a million steps (over four hours).
+    if (pace.isSlowed())
+    {
+        stepsNotMeasured = juce::jmin (stepsNotMeasured + steps, 1 << 20);
+    }
+    else
+    {
+        meter.tick ({ scopeCoeff, corrCoeff, panCoeff, dotDensity }, std::exchange (stepsNotMeasured, 0) + steps);
+
+        if (mainComp != nullptr)
+            mainComp->repaint();
+    }
 
     writeSettingsToProcessor();
 }

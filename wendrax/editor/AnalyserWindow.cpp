@@ -7,8 +7,6 @@
 
 namespace
 {
-    constexpr int tickMs = 16;
-
     juce::String windowTitle (bool spanish)
     {
         return juce::String::fromUTF8 (spanish ? u8"Analizador — Wendrax" : u8"Analyser — Wendrax");
@@ -152,8 +150,17 @@ AnalyserWindow::AnalyserWindow (WendraxAudioProcessor& p)
     addToDesktop();
     setAlwaysOnTop (alwaysOnTop);
 
+    // The framework's tooltip window polls the mouse several times a second for as long as it
+    // exists: none while the analyser is not on screen. It comes back with the window.
+    const auto showTips = [this] (bool onScreen)
+    {
+        tooltipWindow = onScreen ? std::make_unique<HoverTooltipWindow> (this, 400) : nullptr;
+    };
+    showTips (true);
+    pace.onScreenChanged = showTips;
+
     meter.skipToNow();
-    startTimer (tickMs);
+    pace.start();
 }
 
 AnalyserWindow::~AnalyserWindow()
@@ -276,6 +283,7 @@ juce::BorderSize<int> AnalyserWindow::getBorderThickness()
 
 void AnalyserWindow::paint (juce::Graphics& g)
 {
+    pace.painted();   // shown again: the timer catches up at once
     juce::ResizableWindow::paint (g);
     paintTitleBar (g);
 }

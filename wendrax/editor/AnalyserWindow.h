@@ -2,6 +2,7 @@
 
 #include "shared/help/HoverTooltipWindow.h"
 #include "shared/help/NoActivateWindow.h"
+#include "shared/widgets/OnScreen.h"
 #include "shared/widgets/KestrovanKnob.h"
 #include "wendrax/editor/AnalyserMath.h"
 #include "wendrax/editor/AnalyserMeter.h"
@@ -13,7 +14,9 @@
 
 // Wendrax's analyser window: a vectorscope of the plug-in's input and output with correlation
 // and balance bars of the output, fed every 16 ms from the processor's two rings, and a
-// settings column opened with the gear button.
+// settings column opened with the gear button. While the window is not on screen (closed, or
+// hidden with its editor) it measures nothing and its timer slows to a few ticks a second;
+// shown again, it takes the newest frames and fades what it showed by the time that passed.
 //
 // The editor creates it (on the desktop, hidden), shows it (beside the plug-in window when
 // isSnappedToPlugin()) while the editor is on screen, hides it, and deletes it before the
@@ -120,6 +123,8 @@ private:
     bool settingsOpen = false;
 
     AnalyserMeter meter;
+    OnScreenPace pace { *this, *this };   // the window timer's
+    int stepsNotMeasured = 0;             // 16 ms steps that passed while the window was not on screen
 
     juce::uint32 stateGeneration = 0;   // the processor's, when the settings were last read
     SharedSettings written {};          // what the processor holds from this window
@@ -143,7 +148,7 @@ private:
     juce::TextButton settingsButton;
     KestrovanKnob zoomKnob, releaseKnob, relCorrKnob, relPanKnob, triangleKnob, densityKnob, inBrightKnob, outBrightKnob;
     juce::TextButton dotsButton, envelopeButton, snapButton, onTopButton;
-    HoverTooltipWindow tooltipWindow { this, 400 };
+    std::unique_ptr<HoverTooltipWindow> tooltipWindow;   // while the window is on screen
     juce::OwnedArray<juce::Label> settingsLabels;
 
     // The column's children with their design bounds (190 x 400) and label font heights.

@@ -13,9 +13,9 @@ struct FlowStream : FlowParticles<12>
     // (the all-pass frequency) queues one for any change.
     static int particlesFor (double difference, double interval) noexcept;
 
-    // One tick (see FlowParticles::advance): answers whether anything was in flight or pending
-    // (the line needs repainting).
-    bool advance (bool forward) noexcept { return FlowParticles::advance (forward ? 0.0f : 1.0f, forward ? 1 : -1); }
+    // `steps` ticks (see FlowParticles::advance): answers whether anything was in flight or
+    // pending (the line needs repainting).
+    bool advance (bool forward, int steps = 1) noexcept { return FlowParticles::advance (forward ? 0.0f : 1.0f, forward ? 1 : -1, steps); }
 };
 
 // The particle record of one linked knob row: the particles in each direction (forward from

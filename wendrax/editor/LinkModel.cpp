@@ -151,7 +151,7 @@ void LinkModel::partnerSettled (LinkRow r, LinkSide partner, double value) noexc
 }
 
 //==============================================================================
-void LinkModel::tickFlows() noexcept
+void LinkModel::tickFlows (int steps) noexcept
 {
     for (int i = 0; i < rowCount; ++i)
     {
@@ -163,8 +163,8 @@ void LinkModel::tickFlows() noexcept
             continue;
         }
 
-        f.forward.advance (true);
-        f.backward.advance (false);
+        f.forward.advance (true, steps);
+        f.backward.advance (false, steps);
     }
 }
 

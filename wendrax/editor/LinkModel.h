@@ -124,8 +124,8 @@ public:
     [[nodiscard]] juce::ScopedValueSetter<bool> propagating() noexcept { return { linkGuard, true }; }
 
     //==============================================================================
-    // Particles: one tick for every row. A row that is off loses its particles.
-    void tickFlows() noexcept;
+    // Particles: one tick (or `steps` at once) for every row. A row that is off loses its particles.
+    void tickFlows (int steps = 1) noexcept;
     const LinkFlow& flow (LinkRow) const noexcept;
 
 private:

@@ -49,7 +49,8 @@ WendraxAudioProcessorEditor::WendraxAudioProcessorEditor (WendraxAudioProcessor&
 
     wireLinks();
 
-    startTimer (16);
+    pace.onScreenChanged = [this] (bool) { setTooltipsEnabled (tooltipsOn); };
+    pace.start();
 
     wireHelpPanel();
 

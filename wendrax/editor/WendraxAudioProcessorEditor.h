@@ -8,6 +8,7 @@
 #include "shared/help/StaticBackground.h"
 #include "shared/widgets/KestrovanKnob.h"
 #include "shared/widgets/KestrovanMeter.h"
+#include "shared/widgets/OnScreen.h"
 #include "wendrax/editor/AnalyserWindow.h"
 #include "wendrax/editor/EditorCompanion.h"
 #include "wendrax/editor/LinkModel.h"
@@ -22,7 +23,9 @@
 // a 30 px header and a 28 px footer, stretched to the window's size.
 //
 // It follows the processor by polling: a 16 ms timer on the message thread feeds the meters and
-// brings every indicator in line with the parameters. Knobs are bound through slider
+// brings every indicator in line with the parameters. While the editor is not on screen (a host
+// hides a closed plug-in window and keeps the view) the timer slows to a few ticks a second, and
+// the meters and particles catch up the time that passed. Knobs are bound through slider
 // attachments; toggle buttons write their parameters and are set back from them by the timer.
 // Settings the project keeps (width, language, tooltips, meter hold, active slot, link states)
 // live in the processor; when the host loads a state while the editor is open, the editor
@@ -176,7 +179,7 @@ private:
     void resetLinkedPartner (const LinkControls&, LinkSide reset);
     void onPairedToggle (const LinkControls&, LinkSide clicked, bool on);
     void toggleApOrder (const LinkControls&, LinkSide clicked);
-    void tickLinkFlows();
+    void tickLinkFlows (int steps);
     void repaintMovedParticles();
     juce::Rectangle<int> particleArea (const LinkControls&) const;
     void refreshKnobLinkIndicators();
@@ -221,6 +224,7 @@ private:
     std::array<juce::Rectangle<int>, LinkModel::rowCount> askedParticleAreas;   // where each row's particles were when last asked to be repainted
     bool particlesAskedOnScreen = true;    // whether the editor was on screen when particles last moved
     BypassOverlay bypassOverlay;
+    OnScreenPace pace { *this, *this };   // the editor timer's
 
     // The processor's state generation last followed: a host state load advances it.
     juce::uint32 followedStateGeneration = 0;

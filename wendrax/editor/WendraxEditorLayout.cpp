@@ -120,6 +120,7 @@ void WendraxAudioProcessorEditor::resized()
 //==============================================================================
 void WendraxAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    pace.painted();   // a host showing its window again: the timer catches up at once
     staticLayer.draw (g, getWidth(), getHeight(), [this] (juce::Graphics& bg) { paintStaticLayer (bg); });
     logoBounds = EditorChrome::logoBounds();
     paintLinkLayer (g);

@@ -279,9 +279,9 @@ void WendraxAudioProcessorEditor::mirrorLinkedToggle (int state, bool on, WXButt
 //==============================================================================
 // Particles.
 
-void WendraxAudioProcessorEditor::tickLinkFlows()
+void WendraxAudioProcessorEditor::tickLinkFlows (int steps)
 {
-    links.tickFlows();
+    links.tickFlows (steps);
     repaintMovedParticles();
 }
 

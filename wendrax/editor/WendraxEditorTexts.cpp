@@ -214,7 +214,9 @@ void WendraxAudioProcessorEditor::setTooltipsEnabled (bool on)
 {
     tooltipsOn = on;
 
-    if (! on)
+    // The framework's tooltip window polls the mouse several times a second for as long as it
+    // exists: none while the editor is not on screen. It comes back with the editor.
+    if (! on || pace.isSlowed())
     {
         if (tooltipWindow != nullptr)
         {

@@ -6,13 +6,14 @@
 
 void WendraxAudioProcessorEditor::timerCallback()
 {
+    const int steps = pace.tick();
     followLoadedState();
 
     meterL.pushLevels (processor.getPeakDb (0), processor.getRmsDb (0));
     meterR.pushLevels (processor.getPeakDb (1), processor.getRmsDb (1));
 
     pushLinksToProcessor();
-    tickLinkFlows();
+    tickLinkFlows (steps);
 
     processor.analyserOpen.exchange (analyserCompanion.isOpen());
 
