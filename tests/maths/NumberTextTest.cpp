@@ -27,7 +27,7 @@ TEST (NumberText, OrdinaryTextsReadAsJuceReadsThem)
         "", "42", "-3.5", "+2", "  7", "\t-0.25dB", "\r\n 12", "6.0 dB", "2 kHz", "1.5k", "12abc", "abc",
         "-", "+", ".", "-.", ".5", "-.5", "5.", "007", "-0", "0.000123", "1000.00", "-99.9",
         "1e3", "1E-2", "2.5e+1x", "1e", "1e+", "1e-", "3e-x", "1.2.3", "1,5", "0x10", "--5", "+-5", "- 5", "5-",
-        "12345678901234567", "0.1234567890123456", "1e308", "-1e-300", "1e309", "-2e400",
+        "12345678901234567", "0.1234567890123456", "1e309", "-2e400",
         "inf", "-inf", "+INF", "Infinity", "-infinite", "nan", "NaN", "-nan", "in", "na", "n", "i", "e5", "E",
     };
 
@@ -48,6 +48,8 @@ TEST (NumberText, LongFormsAndFarExponentsReadAsWhatTheyMean)
         { "-1e-9999999999", -0.0 },
         { "9007199254740993.0000000000001 Hz", 9007199254740994.0 },   // just above a halfway point
         { "4e-320", 4e-320 },                                          // below a normal double
+        { "1e308", 1e308 },                                            // MinGW's JUCE: 1.0000000000000006e308
+        { "-1e-300", -1e-300 },                                        // MinGW's JUCE: -9.9999999999999936e-301
         { "0." + zeros + "1e401", 1.0 },
         // Beyond a double's range, and below it.
         { "1" + zeros, inf },
