@@ -26,12 +26,36 @@ else()
     target_link_libraries(kv_image_libs INTERFACE PkgConfig::KV_IMAGE_LIBS)
 endif()
 
-# kv_add_area(<target> [SOURCES <files>...] [DEPENDS <targets>...])
+# kv_unity(<targets>...)
+# Our own sources are compiled a few files at a time, as one translation unit each: most of a
+# file's compile time is the JUCE headers it includes, which a batch then reads once. A file that
+# cannot share its translation unit (it includes a platform's headers, whose macros would reach
+# the next file) is declared ALONE in its area, and compiled on its own in every target.
+function(kv_unity)
+    get_property(alone GLOBAL PROPERTY KV_ALONE_SOURCES)
+    foreach(target IN LISTS ARGN)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # GCC takes an included source for a header, and warns of each class of its anonymous
+        # namespace that a test case derives from.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+        if(alone)
+            set_source_files_properties(${alone} TARGET_DIRECTORY ${target}
+                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
+
+# kv_add_area(<target> [SOURCES <files>...] [DEPENDS <targets>...] [ALONE <files>...])
 # Declares an INTERFACE target holding every .cpp of the calling folder (recursively), or only
 # the SOURCES named (when a folder holds two areas), with the project root on the include path
-# so headers are included as "area/sub/File.h".
+# so headers are included as "area/sub/File.h". ALONE names the files that include a platform's
+# own headers (X11, Windows), each compiled in a translation unit of its own.
 function(kv_add_area name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;ALONE" ${ARGN})
+    if(ARG_ALONE)
+        list(TRANSFORM ARG_ALONE PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+        set_property(GLOBAL APPEND PROPERTY KV_ALONE_SOURCES ${ARG_ALONE})
+    endif()
     if(ARG_SOURCES)
         list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" OUTPUT_VARIABLE srcs)
     else()
@@ -50,6 +74,7 @@ function(kv_add_area name)
     if(TARGET kv_testjuce)
         if(srcs)
             add_library(${name}_static STATIC ${srcs})
+            kv_unity(${name}_static)
             target_include_directories(${name}_static PUBLIC "${PROJECT_SOURCE_DIR}")
             target_link_libraries(${name}_static PUBLIC kv_testjuce)
             set(scope PUBLIC)

@@ -8,6 +8,22 @@
 // environment's manual clock.
 namespace lumorasteps
 {
+    // Sets a parameter to a plain value, as the host's automation would.
+    inline void setParam (LumoraAudioProcessor& p, const char* id, float value)
+    {
+        auto* param = p.parameters.getParameter (id);
+        param->setValueNotifyingHost (param->convertTo0to1 (value));
+    }
+
+    // One block of silence.
+    inline void block (LumoraAudioProcessor& p, int numSamples = 64)
+    {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+    }
+
     // One 100 ms timer period: the clock moves on, then each instance ticks in turn.
     template <typename... Ps>
     void tick (ScopedLinkTestEnvironment& env, Ps&... ps)
@@ -27,13 +43,8 @@ namespace lumorasteps
     // instance's current Link ID afterwards tells whether it moved.
     inline void moveTo (ScopedLinkTestEnvironment& env, LumoraAudioProcessor& p, int id)
     {
-        auto* linkId = p.parameters.getParameter ("linkID");
-        linkId->setValueNotifyingHost (linkId->convertTo0to1 ((float) id));
-
-        juce::AudioBuffer<float> buffer (2, 64);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        p.processBlock (buffer, midi);
+        setParam (p, "linkID", (float) id);
+        block (p);
 
         env.advance (1);
         LinkTimerTestAccess::tick (p);

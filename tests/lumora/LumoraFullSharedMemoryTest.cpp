@@ -5,6 +5,7 @@
 #include "common/FullSharedMemory.h"
 #include "common/LinkTimerTestAccess.h"
 #include "gainpair_link/LinkTestSupport.h"
+#include "common/LumoraLinkSteps.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,7 @@
 
 namespace
 {
-    void setParam (LumoraAudioProcessor& p, const char* id, float value)
-    {
-        auto* param = p.parameters.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-    }
+    using lumorasteps::setParam;
 }
 
 TEST (LumoraFullSharedMemory, KeepsProcessingAndLinksOnceThereIsRoom)

@@ -4,25 +4,15 @@
 
 #include "common/LinkTimerTestAccess.h"
 #include "gainpair_link/LinkTestSupport.h"
+#include "common/LumoraLinkSteps.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    void setParam (LumoraAudioProcessor& p, const char* id, float value)
-    {
-        auto* param = p.parameters.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-    }
-
-    void block (LumoraAudioProcessor& p)
-    {
-        juce::AudioBuffer<float> buffer (2, 64);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        p.processBlock (buffer, midi);
-    }
+    using lumorasteps::setParam;
+    using lumorasteps::block;
 }
 
 TEST (LumoraAcrossProcesses, FollowsAMasterElsewhereAndLeadsWhenItCrashes)

@@ -5,6 +5,7 @@
 #include "common/EarlierStates.h"
 #include "common/LinkTimerTestAccess.h"
 #include "common/NumberTexts.h"
+#include "common/LumoraLinkSteps.h"
 #include "gainpair/lumora/LumoraAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,7 @@
 
 namespace
 {
-    void setParam (LumoraAudioProcessor& p, const char* id, float value)
-    {
-        auto* param = p.parameters.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-    }
+    using lumorasteps::setParam;
 
     // Runs `numSamples` samples of a constant input through the processor in blocks of
     // `blockSize` and returns the output of the first channel.

@@ -16,19 +16,9 @@ namespace
 {
     constexpr juce::int64 startMs = 1'700'000'000'000;
 
-    void setParam (LumoraAudioProcessor& p, const char* id, float value)
-    {
-        auto* param = p.parameters.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-    }
+    using lumorasteps::setParam;
 
-    void block (LumoraAudioProcessor& p, int numSamples = 64)
-    {
-        juce::AudioBuffer<float> buffer (2, numSamples);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        p.processBlock (buffer, midi);
-    }
+    using lumorasteps::block;
 
     struct LumoraRoles : ::testing::Test
     {

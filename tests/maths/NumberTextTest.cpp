@@ -13,7 +13,7 @@
 
 namespace
 {
-    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
 
     bool sameNumber (double a, double b)
     {
@@ -52,8 +52,8 @@ TEST (NumberText, LongFormsAndFarExponentsReadAsWhatTheyMean)
         { "-1e-300", -1e-300 },                                        // MinGW's JUCE: -9.9999999999999936e-301
         { "0." + zeros + "1e401", 1.0 },
         // Beyond a double's range, and below it.
-        { "1" + zeros, inf },
-        { "-0.001e99999999999x", -inf },
+        { "1" + zeros, infinity },
+        { "-0.001e99999999999x", -infinity },
         { "1e-400", 0.0 },
         { "3.14159265358979323846264338327950288", 3.14159265358979323846264338327950288 },
     };

@@ -9,9 +9,7 @@ using namespace pairedtest;
 
 namespace
 {
-    using Editor = TessikAudioProcessorEditor;
-
-    const juce::Colour green (0xff6abf69), orange (0xffff8800), red (0xffff3333);
+    const juce::Colour ledGreen (0xff6abf69), ledOrange (0xffff8800), ledRed (0xffff3333);
 
     class TessikEditor : public PairEditorsTest
     {
@@ -40,13 +38,13 @@ namespace
 TEST_F (TessikEditor, NoLumoraYetShowsZeroAndGreen)
 {
     lumora.reset();
-    auto editor = open<Editor> (*tessik);
+    auto editor = open<TessikAudioProcessorEditor> (*tessik);
     editor->timerCallback();
 
     EXPECT_EQ (textOf (*editor, "gainValueLabel"), "0.0 dB");
     EXPECT_EQ (textOf (*editor, "compensationValueLabel"), "0.0 dB");
     EXPECT_DOUBLE_EQ (child<KestrovanKnob> (*editor, "compensationKnob").getValue(), 0.0);
-    EXPECT_TRUE (near (ledPixel (*editor), green, 3));
+    EXPECT_TRUE (near (ledPixel (*editor), ledGreen, 3));
     EXPECT_EQ (textOf (*editor, "bypassStatusLabel"), "");
 }
 
@@ -65,18 +63,18 @@ TEST_F (TessikEditor, LedStatusReadOutsAndKnobForEveryBypassCombination)
         double knob;
     };
     const Case cases[] = {
-        { false, false, false, green,  "",                                     std::nullopt, "6.0 dB", "-4.0 dB", -6.0 },
-        { true,  false, false, orange, "Bypassed\nTrim",                       orange,       "6.0 dB", "-6.0 dB", -6.0 },
-        { false, false, true,  orange, "Bypassed\nGain + Compensation",        red,          "0.0 dB", "2.0 dB",  0.0 },
-        { true,  false, true,  red,    "Bypassed\nGain + Compensation + Trim", red,          "0.0 dB", "0.0 dB",  0.0 },
-        { false, false, false, green,  "",                                     std::nullopt, "6.0 dB", "-4.0 dB", -6.0 },
-        { false, true,  false, orange, "Bypassed\nCompensation + Trim",        orange,       "6.0 dB", "0.0 dB",  -6.0 },
-        { true,  true,  false, orange, "Bypassed\nCompensation + Trim",        orange,       "6.0 dB", "0.0 dB",  -6.0 },
-        { false, true,  true,  red,    "Bypassed\nGain + Compensation + Trim", red,          "0.0 dB", "0.0 dB",  0.0 },
-        { false, false, false, green,  "",                                     std::nullopt, "6.0 dB", "-4.0 dB", -6.0 },
+        { false, false, false, ledGreen,  "",                                     std::nullopt, "6.0 dB", "-4.0 dB", -6.0 },
+        { true,  false, false, ledOrange, "Bypassed\nTrim",                       ledOrange,       "6.0 dB", "-6.0 dB", -6.0 },
+        { false, false, true,  ledOrange, "Bypassed\nGain + Compensation",        ledRed,          "0.0 dB", "2.0 dB",  0.0 },
+        { true,  false, true,  ledRed,    "Bypassed\nGain + Compensation + Trim", ledRed,          "0.0 dB", "0.0 dB",  0.0 },
+        { false, false, false, ledGreen,  "",                                     std::nullopt, "6.0 dB", "-4.0 dB", -6.0 },
+        { false, true,  false, ledOrange, "Bypassed\nCompensation + Trim",        ledOrange,       "6.0 dB", "0.0 dB",  -6.0 },
+        { true,  true,  false, ledOrange, "Bypassed\nCompensation + Trim",        ledOrange,       "6.0 dB", "0.0 dB",  -6.0 },
+        { false, true,  true,  ledRed,    "Bypassed\nGain + Compensation + Trim", ledRed,          "0.0 dB", "0.0 dB",  0.0 },
+        { false, false, false, ledGreen,  "",                                     std::nullopt, "6.0 dB", "-4.0 dB", -6.0 },
     };
 
-    auto editor = open<Editor> (*tessik);
+    auto editor = open<TessikAudioProcessorEditor> (*tessik);
     auto& knob = child<KestrovanKnob> (*editor, "compensationKnob");
     setParam (*lumora, "gain", 6.0f);
     setParam (*tessik, "trim", 2.0f);
@@ -105,7 +103,7 @@ TEST_F (TessikEditor, TheCompensationKnobIgnoresEveryGestureAndFollowsTheTimer)
 {
     setParam (*lumora, "gain", 6.0f);
     chainBlock();
-    auto editor = open<Editor> (*tessik);
+    auto editor = open<TessikAudioProcessorEditor> (*tessik);
     editor->timerCallback();
 
     auto& knob = child<KestrovanKnob> (*editor, "compensationKnob");
@@ -182,7 +180,7 @@ TEST_F (TessikEditor, KnobsAndBypassButtonAtThreeWidths)
     {
         SCOPED_TRACE (c.width);
         tessik->editorWidth = c.width;
-        auto editor = open<Editor> (*tessik);
+        auto editor = open<TessikAudioProcessorEditor> (*tessik);
         EXPECT_EQ (child (*editor, "trimKnob").getBounds(), c.trim);
         EXPECT_EQ (child (*editor, "compensationKnob").getBounds(), c.compensation);
         EXPECT_EQ (child (*editor, "bypassButton").getBounds(), c.bypass);
@@ -191,7 +189,7 @@ TEST_F (TessikEditor, KnobsAndBypassButtonAtThreeWidths)
 
 TEST_F (TessikEditor, KnobsAndOwnTextsInBothLanguages)
 {
-    auto editor = open<Editor> (*tessik);
+    auto editor = open<TessikAudioProcessorEditor> (*tessik);
     auto& trim = child<KestrovanKnob> (*editor, "trimKnob");
     auto& compensation = child<KestrovanKnob> (*editor, "compensationKnob");
 
@@ -230,13 +228,13 @@ TEST_F (TessikEditor, KnobsAndOwnTextsInBothLanguages)
 
     // A new editor takes the saved language.
     editor.reset();
-    editor = open<Editor> (*tessik);
+    editor = open<TessikAudioProcessorEditor> (*tessik);
     EXPECT_EQ (child<KestrovanKnob> (*editor, "compensationKnob").getTitle(), "Compensacion");
 }
 
 TEST_F (TessikEditor, InFlowDotsRunWhenTheReceivedGainChangesAlsoWhileLumoraIsBypassed)
 {
-    auto editor = open<Editor> (*tessik);
+    auto editor = open<TessikAudioProcessorEditor> (*tessik);
     const auto knob = child (*editor, "compensationKnob").getBounds();
     const auto path = juce::Rectangle<int> (0, knob.getY() + juce::roundToInt (0.35f * (float) knob.getHeight()) - 2,
                                             knob.getX(), 5);

@@ -11,8 +11,6 @@ using namespace tessiktest;
 
 namespace
 {
-    constexpr int blockSize = 480;
-
     // The child program, ended whatever happens to the test.
     class LumoraChild
     {

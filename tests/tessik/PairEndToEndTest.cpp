@@ -10,7 +10,6 @@ using namespace tessiktest;
 namespace
 {
     constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 480;
     constexpr int rampSamples = 7200;
     constexpr int settle = rampSamples + blockSize;
 

@@ -19,6 +19,9 @@ namespace tessiktest
     // A wall-clock reading far from 0, so that lock-file and record ages behave as in real life.
     constexpr juce::int64 startMs = 1'700'000'000'000;
 
+    // The pair tests' block: 10 ms at 48 kHz.
+    constexpr int blockSize = 480;
+
     inline float gainOf (float db) { return std::pow (10.0f, db * 0.05f); }
 
     // The link redirected to a private folder and record prefix, with a manual clock.

@@ -12,7 +12,7 @@
 
 namespace
 {
-    constexpr double pi = juce::MathConstants<double>::pi;
+    using WendraxDsp::pi;
 
     double dbToGain (double db) { return std::pow (10.0, db / 20.0); }
     double deg (double d) { return d * pi / 180.0; }

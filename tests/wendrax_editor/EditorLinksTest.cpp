@@ -14,7 +14,7 @@ namespace
 {
     using Processor = WendraxAudioProcessor;
 
-    const juce::Colour gold (0xffdaa520), violet (0xff9b59b6), noLink (0x00000000);
+    const juce::Colour noLink (0x00000000);
     constexpr int shift = juce::ModifierKeys::shiftModifier, alt = juce::ModifierKeys::altModifier,
                   ctrl = juce::ModifierKeys::ctrlModifier;
 

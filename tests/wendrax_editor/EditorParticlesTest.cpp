@@ -94,8 +94,6 @@ TEST (LinkFlowStream, TwelveInFlightHoldTheRestUntilTheOldestArrives)
 //==============================================================================
 namespace
 {
-    const juce::Colour gold (0xffdaa520), violet (0xff9b59b6);
-
     // The most saturated pixel of a line's three rows at one column.
     juce::Colour linePixel (const juce::Image& img, juce::Point<float> p)
     {

@@ -13,6 +13,9 @@ namespace edtest
 {
     using Editor = WendraxAudioProcessorEditor;
 
+    // The colours of the two link gestures, and of first and second all-pass order.
+    const juce::Colour gold (0xffdaa520), violet (0xff9b59b6);
+
     // A processor and, while open, its editor (visible, on no desktop: painted into images and
     // driven through its children's own mouse handlers).
     struct EditorRig

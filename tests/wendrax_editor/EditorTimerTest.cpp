@@ -6,7 +6,7 @@ using namespace edtest;
 
 namespace
 {
-    const juce::Colour gold (0xffdaa520), violet (0xff9b59b6), grey (0xff666666);
+    const juce::Colour grey (0xff666666);
 
     struct AllpassCase
     {

@@ -1,5 +1,5 @@
 // The meters and rings as the block feeds them: processBlock with the bypass parameter.
-#include "wendrax/processor/WendraxAudioProcessor.h"
+#include "MeteringSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,9 @@
 namespace
 {
     using Processor = WendraxAudioProcessor;
-    constexpr int ringSize = 16384;
+    using meteringsteps::ringSize;
 
-    void setBypass (Processor& p, bool on)
-    {
-        p.parameters.getParameter ("bypass")->setValueNotifyingHost (on ? 1.0f : 0.0f);
-    }
+    using meteringsteps::setBypass;
 
     void process (Processor& p, juce::AudioBuffer<float>& buffer)
     {

@@ -1,6 +1,6 @@
 // Output meters and analyser rings of the Wendrax processor. With "bypass" on, a block's output
 // is its input untouched, so the meters and the output ring see exactly the samples fed in.
-#include "wendrax/processor/WendraxAudioProcessor.h"
+#include "MeteringSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 namespace
 {
     using Processor = WendraxAudioProcessor;
-    constexpr int ringSize = 16384;
+    using meteringsteps::ringSize;
 
     // A processor ready for blocks, bypassed unless asked otherwise.
     std::unique_ptr<Processor> prepared (bool bypassed = true)
@@ -26,10 +26,7 @@ namespace
         return p;
     }
 
-    void setBypass (Processor& p, bool on)
-    {
-        p.parameters.getParameter ("bypass")->setValueNotifyingHost (on ? 1.0f : 0.0f);
-    }
+    using meteringsteps::setBypass;
 
     // One block through processBlock; sample k of the whole run is left (k), right (k). With
     // bypass on, the output the meters measure is exactly that.
