@@ -1,7 +1,7 @@
 #include "shared/help/HoverTooltipWindow.h"
 
-HoverTooltipWindow::HoverTooltipWindow (juce::Component* parent, int millisecondsBeforeTipAppears)
-    : juce::TooltipWindow (parent, millisecondsBeforeTipAppears)
+HoverTooltipWindow::HoverTooltipWindow (juce::Component* parent, int delayMs)
+    : juce::TooltipWindow (parent, delayMs)
 {
 }
 

@@ -14,7 +14,7 @@
 class HoverTooltipWindow : public juce::TooltipWindow
 {
 public:
-    HoverTooltipWindow (juce::Component* parent, int millisecondsBeforeTipAppears);
+    HoverTooltipWindow (juce::Component* parent, int delayMs);
 
     juce::String getTipFor (juce::Component&) override;
 
