@@ -34,7 +34,7 @@ endif()
 function(kv_unity)
     get_property(alone GLOBAL PROPERTY KV_ALONE_SOURCES)
     foreach(target IN LISTS ARGN)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
         # GCC takes an included source for a header, and warns of each class of its anonymous
         # namespace that a test case derives from.
         target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
