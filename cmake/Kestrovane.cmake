@@ -11,6 +11,29 @@ set(KV_JUCE_DEFINITIONS
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_MODAL_LOOPS_PERMITTED=0)
 
+# The JUCE modules whose code reads none of the switches on which the plug-ins' build of JUCE and
+# the tests' differ (modal loops, VST3 hosting): compiled once, as the plug-ins compile JUCE
+# (kv_juce_common, cmake/juce_common), and taken by both builds.
+set(KV_JUCE_COMMON_MODULES juce_core juce_data_structures juce_graphics juce_audio_basics)
+
+# kv_juce_sources(<variable> <modules>...): the sources JUCE compiles for the modules.
+function(kv_juce_sources out)
+    set(all)
+    foreach(module IN LISTS ARGN)
+        get_target_property(sources ${module} INTERFACE_SOURCES)
+        list(APPEND all ${sources})
+    endforeach()
+    set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# kv_take_juce_common(<target>): a build of JUCE takes the common modules compiled once instead
+# of compiling them itself.
+function(kv_take_juce_common target)
+    kv_juce_sources(common ${KV_JUCE_COMMON_MODULES})
+    set_source_files_properties(${common} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:kv_juce_common>)
+endfunction()
+
 # JUCE's image formats and compression: Debian's JUCE leaves out its bundled libpng, libjpeg
 # and zlib and uses the system's. For Windows they are the static MinGW builds found through
 # CMAKE_PREFIX_PATH (scripts/windows-libs) and the MinGW zlib.
@@ -27,10 +50,10 @@ else()
 endif()
 
 # kv_unity(<targets>...)
-# Our own sources are compiled a few files at a time, as one translation unit each: most of a
-# file's compile time is the JUCE headers it includes, which a batch then reads once. A file that
-# cannot share its translation unit (it includes a platform's headers, whose macros would reach
-# the next file) is declared ALONE in its area, and compiled on its own in every target.
+# A target's own sources are compiled as one translation unit: most of a file's compile time is
+# the JUCE headers it includes, which the target then reads once. A file that cannot share it
+# (it includes a platform's headers, whose macros would reach the files after it) is declared
+# ALONE in its area or test program, and compiled on its own in every target.
 function(kv_unity)
     get_property(alone GLOBAL PROPERTY KV_ALONE_SOURCES)
     foreach(target IN LISTS ARGN)
